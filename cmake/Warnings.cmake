@@ -1,0 +1,36 @@
+# Project-wide compile options, applied through the stickdrive_options interface target.
+add_library(stickdrive_options INTERFACE)
+target_compile_options(stickdrive_options INTERFACE
+  -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor
+  # Keep floating point results identical between builds: physics runs must replay exactly.
+  -ffp-contract=off)
+if(STICKDRIVE_WERROR)
+  target_compile_options(stickdrive_options INTERFACE -Werror)
+endif()
+if(STICKDRIVE_SANITIZE)
+  target_compile_options(stickdrive_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer)
+  target_link_options(stickdrive_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+# Helper: a platform library from the sources of its folder.
+function(stickdrive_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;SYSTEM_DEPS" ${ARGN})
+  add_library(stickdrive_${name} STATIC ${ARG_SOURCES})
+  target_include_directories(stickdrive_${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(stickdrive_${name} PUBLIC stickdrive_options ${ARG_DEPS} ${ARG_SYSTEM_DEPS})
+endfunction()
+
+# Helper: one GoogleTest executable per area, registered with CTest.
+function(stickdrive_test name)
+  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;DEPS" ${ARGN})
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 300)
+  endif()
+  add_executable(test_${name} ${ARG_SOURCES})
+  target_link_libraries(test_${name} PRIVATE stickdrive_options ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_compile_definitions(test_${name} PRIVATE
+    STICKDRIVE_CONTENT_DIR="${STICKDRIVE_SOURCE_CONTENT_DIR}"
+    STICKDRIVE_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
+  add_test(NAME ${name} COMMAND test_${name})
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT})
+endfunction()

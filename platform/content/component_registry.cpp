@@ -1,0 +1,66 @@
+#include "platform/content/component_registry.hpp"
+
+namespace engine {
+
+const FieldSpec* ComponentType::field(std::string_view fieldName) const {
+  for (auto& f : fields)
+    if (f.name == fieldName) return &f;
+  return nullptr;
+}
+
+const MethodSpec* ComponentType::method(std::string_view methodName) const {
+  for (auto& m : methods)
+    if (m.name == methodName) return &m;
+  return nullptr;
+}
+
+ComponentRegistry& ComponentRegistry::global() {
+  static ComponentRegistry registry;
+  return registry;
+}
+
+ComponentType& ComponentRegistry::insert(std::string name, std::type_index cppType) {
+  auto type = std::make_unique<ComponentType>();
+  type->name = name;
+  type->cppType = cppType;
+  ComponentType& ref = *type;
+  // Registering again (a second engine in one test process) replaces the earlier entry.
+  byName_[name] = std::move(type);
+  byCpp_[cppType] = &ref;
+  return ref;
+}
+
+const ComponentType* ComponentRegistry::find(std::string_view name) const {
+  auto it = byName_.find(name);
+  return it == byName_.end() ? nullptr : it->second.get();
+}
+
+const ComponentType* ComponentRegistry::find(std::type_index cppType) const {
+  auto it = byCpp_.find(cppType);
+  return it == byCpp_.end() ? nullptr : it->second;
+}
+
+std::vector<const ComponentType*> ComponentRegistry::all() const {
+  std::vector<const ComponentType*> out;
+  for (auto& [name, type] : byName_) out.push_back(type.get());
+  return out;
+}
+
+std::shared_ptr<Component> ComponentRegistry::create(const ComponentType& type) const {
+  if (!type.create) return nullptr;
+  auto c = type.create();
+  c->setType(&type, type.name);
+  return c;
+}
+
+bool ComponentRegistry::call(Component& component, std::string_view method) {
+  const ComponentType* type = component.type();
+  if (!type) type = global().find(std::type_index(typeid(component)));
+  if (!type) return false;
+  const MethodSpec* m = type->method(method);
+  if (!m) return false;
+  m->call(component);
+  return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,152 @@
+#pragma once
+// Component types by name: how content makes a component, which fields it may set, and which
+// parameterless handlers (button actions, driver calls) can be called by name.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/content/build_context.hpp"
+#include "platform/content/field_codec.hpp"
+#include "platform/core/component.hpp"
+#include "platform/core/result.hpp"
+
+namespace engine {
+
+struct FieldSpec {
+  std::string name;
+  std::string kind;  // what the value must be, for messages: "an integer", "a reference to an object"
+  std::function<Result<void>(Component&, const nlohmann::json&, BuildContext&)> read;
+  std::function<nlohmann::json(const Component&)> write;
+};
+
+struct MethodSpec {
+  std::string name;
+  std::function<void(Component&)> call;
+};
+
+struct ComponentType {
+  std::string name;
+  std::type_index cppType = typeid(void);
+  std::function<std::shared_ptr<Component>()> create;
+  std::vector<FieldSpec> fields;
+  std::vector<MethodSpec> methods;
+
+  const FieldSpec* field(std::string_view fieldName) const;
+  const MethodSpec* method(std::string_view methodName) const;
+};
+
+template <class T>
+class TypeBuilder;
+
+class ComponentRegistry {
+ public:
+  // The registry content is read with.
+  static ComponentRegistry& global();
+
+  template <class T>
+  TypeBuilder<T> add(std::string name);
+
+  const ComponentType* find(std::string_view name) const;
+  const ComponentType* find(std::type_index cppType) const;
+  template <class T>
+  const ComponentType* find() const {
+    return find(std::type_index(typeid(T)));
+  }
+  std::vector<const ComponentType*> all() const;
+
+  // Makes a component of a registered type, tagged with its type.
+  std::shared_ptr<Component> create(const ComponentType& type) const;
+
+  // Calls a registered handler by name on a component of any registered type.
+  static bool call(Component& component, std::string_view method);
+
+ private:
+  ComponentType& insert(std::string name, std::type_index cppType);
+  std::map<std::string, std::unique_ptr<ComponentType>, std::less<>> byName_;
+  std::map<std::type_index, ComponentType*> byCpp_;
+};
+
+// Fluent registration: registry.add<Camera>("Camera").field("size", &Camera::size).method("zoom", &Camera::zoom);
+template <class T>
+class TypeBuilder {
+ public:
+  explicit TypeBuilder(ComponentType& type) : type_(type) {}
+
+  template <class M, class Owner>
+  TypeBuilder& field(std::string name, M Owner::*member) {
+    static_assert(std::is_base_of_v<Owner, T>);
+    FieldSpec spec;
+    spec.name = name;
+    spec.kind = FieldCodec<M>::kind();
+    spec.read = [member](Component& c, const nlohmann::json& j, BuildContext& ctx) {
+      return FieldCodec<M>::read(j, static_cast<T&>(c).*member, ctx);
+    };
+    spec.write = [member](const Component& c) { return FieldCodec<M>::write(static_cast<const T&>(c).*member); };
+    replaceOrAdd(std::move(spec));
+    return *this;
+  }
+
+  // A field read and written through the component's own functions (it reacts to the change).
+  template <class V>
+  TypeBuilder& property(std::string name, std::function<V(const T&)> get, std::function<void(T&, V)> set) {
+    FieldSpec spec;
+    spec.name = name;
+    spec.kind = FieldCodec<V>::kind();
+    spec.read = [set](Component& c, const nlohmann::json& j, BuildContext& ctx) -> Result<void> {
+      V value{};
+      if (auto r = FieldCodec<V>::read(j, value, ctx); !r) return r;
+      set(static_cast<T&>(c), std::move(value));
+      return {};
+    };
+    spec.write = [get](const Component& c) { return FieldCodec<V>::write(get(static_cast<const T&>(c))); };
+    replaceOrAdd(std::move(spec));
+    return *this;
+  }
+
+  template <class Owner>
+  TypeBuilder& method(std::string name, void (Owner::*fn)()) {
+    static_assert(std::is_base_of_v<Owner, T>);
+    type_.methods.push_back({std::move(name), [fn](Component& c) { (static_cast<T&>(c).*fn)(); }});
+    return *this;
+  }
+
+  // Takes over the fields and handlers of a registered base type.
+  template <class Base>
+  TypeBuilder& inherits() {
+    static_assert(std::is_base_of_v<Base, T>);
+    if (const ComponentType* base = ComponentRegistry::global().find<Base>()) {
+      for (auto& f : base->fields) replaceOrAdd(f);
+      for (auto& m : base->methods) type_.methods.push_back(m);
+    }
+    return *this;
+  }
+
+ private:
+  void replaceOrAdd(FieldSpec spec) {
+    for (auto& f : type_.fields)
+      if (f.name == spec.name) {
+        f = std::move(spec);
+        return;
+      }
+    type_.fields.push_back(std::move(spec));
+  }
+  ComponentType& type_;
+};
+
+template <class T>
+TypeBuilder<T> ComponentRegistry::add(std::string name) {
+  static_assert(std::is_base_of_v<Component, T>);
+  ComponentType& type = insert(std::move(name), std::type_index(typeid(T)));
+  if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
+    type.create = [] { return std::make_shared<T>(); };
+  }
+  return TypeBuilder<T>(type);
+}
+
+}  // namespace engine

@@ -1,0 +1,281 @@
+#include "platform/content/content_library.hpp"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "platform/core/engine.hpp"
+#include "platform/core/game_object.hpp"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+constexpr int kMaxTemplateDepth = 16;
+
+std::string joinErrors(const std::vector<std::string>& errors) {
+  std::string out;
+  for (auto& e : errors) {
+    if (!out.empty()) out += '\n';
+    out += e;
+  }
+  return out;
+}
+
+// Line and column of a byte offset, for syntax errors.
+std::pair<std::size_t, std::size_t> lineColumn(const std::string& text, std::size_t offset) {
+  std::size_t line = 1, column = 1;
+  for (std::size_t i = 0; i < offset && i < text.size(); ++i) {
+    if (text[i] == '\n') {
+      ++line;
+      column = 1;
+    } else {
+      ++column;
+    }
+  }
+  return {line, column};
+}
+
+const std::vector<std::string> kObjectKeys = {"name", "tag", "active", "position", "rotation", "scale",
+                                              "components", "children", "template"};
+}  // namespace
+
+bool isSafeContentName(std::string_view name) {
+  if (name.empty() || name.size() > 200) return false;
+  std::size_t start = 0;
+  while (start <= name.size()) {
+    const auto slash = name.find('/', start);
+    const std::string_view part = name.substr(start, slash == std::string_view::npos ? slash : slash - start);
+    if (part.empty() || part == "." || part == "..") return false;
+    for (unsigned char c : part)
+      if (c < 0x20 || c == 0x7f || c == '\\' || c == ':') return false;
+    if (slash == std::string_view::npos) break;
+    start = slash + 1;
+  }
+  return true;
+}
+
+ContentLibrary::ContentLibrary(fs::path root, const ComponentRegistry& registry)
+    : root_(std::move(root)), registry_(registry) {}
+
+bool ContentLibrary::sceneExists(const std::string& name) const {
+  return isSafeContentName(name) && fs::is_regular_file(root_ / "scenes" / (name + ".json"));
+}
+
+bool ContentLibrary::templateExists(const std::string& path) const {
+  return isSafeContentName(path) && fs::is_regular_file(root_ / "resources" / (path + ".json"));
+}
+
+bool ContentLibrary::soundExists(const std::string& name) const {
+  return isSafeContentName(name) && fs::is_regular_file(soundFile(name));
+}
+
+fs::path ContentLibrary::soundFile(const std::string& name) const { return root_ / "sounds" / (name + ".wav"); }
+
+Result<const json*> ContentLibrary::readFile(const fs::path& relative) {
+  const std::string key = relative.generic_string();
+  if (auto it = cache_.find(key); it != cache_.end()) return &it->second;
+  std::ifstream in(root_ / relative, std::ios::binary);
+  if (!in) return fail(key + ": cannot be read");
+  std::stringstream buffer;
+  buffer << in.rdbuf();
+  const std::string text = buffer.str();
+  try {
+    json doc = json::parse(text);
+    return &(cache_[key] = std::move(doc));
+  } catch (const json::parse_error& e) {
+    const auto [line, column] = lineColumn(text, e.byte == 0 ? 0 : e.byte - 1);
+    std::string what = e.what();
+    if (auto pos = what.find("syntax error"); pos != std::string::npos) what = what.substr(pos);
+    return fail(key + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + what);
+  }
+}
+
+void ContentLibrary::buildComponents(const json& list, GameObject& object, BuildContext& ctx, const std::string& pointer,
+                                     std::vector<std::string>& errors) {
+  if (!list.is_array()) {
+    errors.push_back(ctx.error("\"components\" must be an array, got " + describe(list)));
+    return;
+  }
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const json& desc = list[i];
+    const std::string where = pointer + "/components/" + std::to_string(i);
+    ctx.setPlace("object \"" + object.path() + "\" (" + where + ")");
+    if (!desc.is_object() || !desc.contains("type") || !desc["type"].is_string()) {
+      errors.push_back(ctx.error("a component must be an object with a \"type\" string"));
+      continue;
+    }
+    const std::string typeName = desc["type"].get<std::string>();
+    const ComponentType* type = registry_.find(typeName);
+    if (!type || !type->create) {
+      errors.push_back(ctx.error("unknown component type \"" + typeName + "\""));
+      continue;
+    }
+    auto component = registry_.create(*type);
+    for (auto& [key, value] : desc.items()) {
+      if (key == "type") continue;
+      ctx.setPlace("object \"" + object.path() + "\" component " + typeName + " field \"" + key + "\" (" + where + ")");
+      if (key == "enabled") {
+        if (!value.is_boolean()) errors.push_back(ctx.error(wrongKind("true or false", value).message));
+        else component->setEnabled(value.get<bool>());
+        continue;
+      }
+      const FieldSpec* field = type->field(key);
+      if (!field) {
+        errors.push_back(ctx.error("the component " + typeName + " has no field \"" + key + "\""));
+        continue;
+      }
+      if (auto r = field->read(*component, value, ctx); !r) errors.push_back(ctx.error(r.error()));
+    }
+    object.attach(std::move(component));
+  }
+}
+
+Result<std::shared_ptr<GameObject>> ContentLibrary::buildObject(const json& desc, BuildContext& ctx, GameObject* parent,
+                                                                const std::string& pointer,
+                                                                std::vector<std::string>& errors) {
+  ctx.setPlace(pointer);
+  if (!desc.is_object()) return fail(ctx.error("an object description must be a JSON object, got " + describe(desc)));
+  for (auto& [key, value] : desc.items())
+    if (std::find(kObjectKeys.begin(), kObjectKeys.end(), key) == kObjectKeys.end())
+      errors.push_back(ctx.error("unknown key \"" + key + "\" in an object"));
+
+  std::shared_ptr<GameObject> object;
+  if (desc.contains("template")) {
+    const json& t = desc["template"];
+    if (!t.is_string() || !isSafeContentName(t.get<std::string>()))
+      return fail(ctx.error("\"template\" must be a resource path, got " + describe(t)));
+    auto built = buildTemplateInto(t.get<std::string>(), ctx);
+    if (!built) return fail(ctx.error(built.error()));
+    object = std::move(built).value();
+  } else {
+    if (!desc.contains("name") || !desc["name"].is_string() || desc["name"].get<std::string>().empty())
+      return fail(ctx.error("an object needs a \"name\" string"));
+    object = std::make_shared<GameObject>(ctx.engine(), desc["name"].get<std::string>());
+  }
+  if (parent) {
+    object->parent_ = parent;
+    parent->children_.push_back(object);
+  }
+  const std::string label = pointer;
+  auto readInto = [&](const char* key, auto& value) {
+    if (!desc.contains(key)) return false;
+    ctx.setPlace("object " + object->path() + " (" + label + ") key \"" + key + "\"");
+    using V = std::decay_t<decltype(value)>;
+    if (auto r = FieldCodec<V>::read(desc[key], value, ctx); !r) {
+      errors.push_back(ctx.error(r.error()));
+      return false;
+    }
+    return true;
+  };
+  if (std::string name; readInto("name", name)) object->setName(name);
+  if (std::string tag; readInto("tag", tag)) object->setTag(tag);
+  if (bool active = true; readInto("active", active)) object->activeSelf_ = active;
+  if (Vec3 p; readInto("position", p)) object->setLocalPosition(p);
+  if (float r = 0; readInto("rotation", r)) object->setLocalRotation(r);
+  if (Vec3 s{1, 1, 1}; readInto("scale", s)) {
+    if (!desc["scale"].is_array() || desc["scale"].size() == 2) s.z = 1;
+    object->setLocalScale(s);
+  }
+  if (desc.contains("components")) buildComponents(desc["components"], *object, ctx, pointer, errors);
+  if (desc.contains("children")) {
+    const json& children = desc["children"];
+    if (!children.is_array()) {
+      ctx.setPlace(pointer);
+      errors.push_back(ctx.error("\"children\" must be an array, got " + describe(children)));
+    } else {
+      for (std::size_t i = 0; i < children.size(); ++i) {
+        auto child = buildObject(children[i], ctx, object.get(), pointer + "/children/" + std::to_string(i), errors);
+        if (!child) errors.push_back(child.error());
+      }
+    }
+  }
+  return object;
+}
+
+Result<std::shared_ptr<GameObject>> ContentLibrary::buildTemplateInto(const std::string& path, BuildContext& outer) {
+  if (outer.depth >= kMaxTemplateDepth)
+    return fail("templates nest more than " + std::to_string(kMaxTemplateDepth) + " deep (a template that contains itself?)");
+  if (!isSafeContentName(path)) return fail("\"" + path + "\" is not a valid resource path");
+  if (!templateExists(path)) return fail("no template \"" + path + "\" (resources/" + path + ".json)");
+  const fs::path relative = fs::path("resources") / (path + ".json");
+  auto doc = readFile(relative);
+  if (!doc) return fail(doc.error());
+  BuildContext ctx(outer.engine(), *this, relative.generic_string());
+  ctx.depth = outer.depth + 1;
+  std::vector<std::string> errors;
+  auto root = buildObject(**doc, ctx, nullptr, "", errors);
+  if (!root) return fail(root.error());
+  ctx.addRoot(root->get());
+  ctx.link(errors);
+  if (!errors.empty()) return fail(joinErrors(errors));
+  return root;
+}
+
+Result<std::shared_ptr<GameObject>> ContentLibrary::buildTemplate(Engine& engine, const std::string& path) {
+  BuildContext none(engine, *this, "");
+  return buildTemplateInto(path, none);
+}
+
+Result<std::vector<std::shared_ptr<GameObject>>> ContentLibrary::buildScene(Engine& engine, const std::string& name) {
+  if (!isSafeContentName(name)) return fail("\"" + name + "\" is not a valid scene name");
+  if (!sceneExists(name)) return fail("no scene \"" + name + "\" (scenes/" + name + ".json)");
+  const fs::path relative = fs::path("scenes") / (name + ".json");
+  auto doc = readFile(relative);
+  if (!doc) return fail(doc.error());
+  BuildContext ctx(engine, *this, relative.generic_string());
+  const json& scene = **doc;
+  if (!scene.is_object() || !scene.contains("objects") || !scene["objects"].is_array())
+    return fail(ctx.error("a scene must be an object with an \"objects\" array"));
+  for (auto& [key, value] : scene.items())
+    if (key != "objects") return fail(ctx.error("unknown key \"" + key + "\" in a scene"));
+  std::vector<std::string> errors;
+  std::vector<std::shared_ptr<GameObject>> roots;
+  const json& objects = scene["objects"];
+  for (std::size_t i = 0; i < objects.size(); ++i) {
+    auto root = buildObject(objects[i], ctx, nullptr, "/objects/" + std::to_string(i), errors);
+    if (!root) {
+      errors.push_back(root.error());
+      continue;
+    }
+    ctx.addRoot(root->get());
+    roots.push_back(std::move(root).value());
+  }
+  ctx.link(errors);
+  if (!errors.empty()) return fail(joinErrors(errors));
+  return roots;
+}
+
+namespace {
+std::vector<std::string> listJson(const fs::path& folder) {
+  std::vector<std::string> out;
+  std::error_code ec;
+  if (!fs::is_directory(folder, ec)) return out;
+  for (auto it = fs::recursive_directory_iterator(folder, ec); it != fs::recursive_directory_iterator(); it.increment(ec)) {
+    if (ec) break;
+    if (!it->is_regular_file() || it->path().extension() != ".json") continue;
+    auto rel = fs::relative(it->path(), folder, ec);
+    rel.replace_extension();
+    out.push_back(rel.generic_string());
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+}  // namespace
+
+std::vector<std::string> ContentLibrary::sceneNames() const { return listJson(root_ / "scenes"); }
+std::vector<std::string> ContentLibrary::templatePaths() const { return listJson(root_ / "resources"); }
+
+std::vector<std::string> ContentLibrary::checkAll(Engine& engine) {
+  std::vector<std::string> errors;
+  clearCache();
+  for (auto& name : sceneNames())
+    if (auto r = buildScene(engine, name); !r) errors.push_back(r.error());
+  for (auto& path : templatePaths())
+    if (auto r = buildTemplate(engine, path); !r) errors.push_back(r.error());
+  return errors;
+}
+
+}  // namespace engine

@@ -1,0 +1,250 @@
+#pragma once
+// How one kind of field value is read from content JSON and written back for inspection.
+// Specialise FieldCodec<V> for a new kind; EnumNames<E> gives an enumeration its names.
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/content/build_context.hpp"
+#include "platform/core/component.hpp"
+#include "platform/core/game_object.hpp"
+#include "platform/core/math.hpp"
+#include "platform/core/ref.hpp"
+#include "platform/core/result.hpp"
+
+namespace engine {
+
+using nlohmann::json;
+
+// A packaged template by resource path, e.g. "Player/player0".
+struct TemplateRef {
+  std::string path;
+  bool empty() const { return path.empty(); }
+  bool operator==(const TemplateRef&) const = default;
+};
+
+// A sound clip by name (content/sounds/NAME.wav).
+struct SoundRef {
+  std::string name;
+  bool empty() const { return name.empty(); }
+  bool operator==(const SoundRef&) const = default;
+};
+
+// A handler of a component in the same file, bound in content (a button's action).
+struct MethodBinding {
+  Ref<Component> target;
+  std::string method;
+  std::string targetPath;  // as written, for messages and inspection
+  // Runs the handler; false when the target is gone.
+  bool invoke() const;
+};
+
+// Names for an enumeration's values, e.g.
+//   template <> struct EnumNames<BodyType> { static constexpr std::pair<BodyType, const char*> values[] = {...}; };
+template <class E>
+struct EnumNames;
+
+// A short description of a JSON value for error messages: `the string "fast"`, `an array`.
+std::string describe(const json& j);
+Error wrongKind(const char* expected, const json& got);
+
+template <class V, class Enable = void>
+struct FieldCodec;
+
+template <>
+struct FieldCodec<int> {
+  static const char* kind() { return "an integer"; }
+  static Result<void> read(const json& j, int& out, BuildContext&) {
+    if (j.is_number_integer() || (j.is_number_float() && std::floor(j.get<double>()) == j.get<double>())) {
+      const double v = j.get<double>();
+      if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
+        return fail("the integer " + j.dump() + " is out of range");
+      out = static_cast<int>(v);
+      return {};
+    }
+    return wrongKind(kind(), j);
+  }
+  static json write(int v) { return v; }
+};
+
+template <>
+struct FieldCodec<float> {
+  static const char* kind() { return "a number"; }
+  static Result<void> read(const json& j, float& out, BuildContext&) {
+    if (!j.is_number()) return wrongKind(kind(), j);
+    const double v = j.get<double>();
+    if (!std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max())
+      return fail("the number " + j.dump() + " is out of range");
+    out = static_cast<float>(v);
+    return {};
+  }
+  static json write(float v) { return v; }
+};
+
+template <>
+struct FieldCodec<bool> {
+  static const char* kind() { return "true or false"; }
+  static Result<void> read(const json& j, bool& out, BuildContext&) {
+    if (!j.is_boolean()) return wrongKind(kind(), j);
+    out = j.get<bool>();
+    return {};
+  }
+  static json write(bool v) { return v; }
+};
+
+template <>
+struct FieldCodec<std::string> {
+  static const char* kind() { return "a string"; }
+  static Result<void> read(const json& j, std::string& out, BuildContext&) {
+    if (!j.is_string()) return wrongKind(kind(), j);
+    out = j.get<std::string>();
+    return {};
+  }
+  static json write(const std::string& v) { return v; }
+};
+
+template <>
+struct FieldCodec<Vec2> {
+  static const char* kind() { return "an array of 2 numbers [x, y]"; }
+  static Result<void> read(const json& j, Vec2& out, BuildContext&);
+  static json write(Vec2 v) { return json::array({v.x, v.y}); }
+};
+
+template <>
+struct FieldCodec<Vec3> {
+  static const char* kind() { return "an array of 2 or 3 numbers [x, y, z]"; }
+  static Result<void> read(const json& j, Vec3& out, BuildContext&);
+  static json write(Vec3 v) { return json::array({v.x, v.y, v.z}); }
+};
+
+template <>
+struct FieldCodec<Color> {
+  static const char* kind() { return "a colour \"#rrggbb\", \"#rrggbbaa\" or [r, g, b, a] in 0..1"; }
+  static Result<void> read(const json& j, Color& out, BuildContext&);
+  static json write(Color c);
+};
+
+template <>
+struct FieldCodec<json> {
+  static const char* kind() { return "any value"; }
+  static Result<void> read(const json& j, json& out, BuildContext&) {
+    out = j;
+    return {};
+  }
+  static json write(const json& v) { return v; }
+};
+
+template <>
+struct FieldCodec<TemplateRef> {
+  static const char* kind() { return "a template path such as \"Player/player0\""; }
+  static Result<void> read(const json& j, TemplateRef& out, BuildContext& ctx);
+  static json write(const TemplateRef& v) { return v.path; }
+};
+
+template <>
+struct FieldCodec<SoundRef> {
+  static const char* kind() { return "a sound name"; }
+  static Result<void> read(const json& j, SoundRef& out, BuildContext& ctx);
+  static json write(const SoundRef& v) { return v.name; }
+};
+
+template <>
+struct FieldCodec<MethodBinding> {
+  static const char* kind() { return "a handler {\"target\": PATH, \"type\": TYPE, \"method\": NAME}"; }
+  static Result<void> read(const json& j, MethodBinding& out, BuildContext& ctx);
+  static json write(const MethodBinding& v);
+};
+
+// Reference to an object of the same file by path; null or "" leaves it empty.
+template <>
+struct FieldCodec<ObjectRef> {
+  static const char* kind() { return "a path to an object of this file, or null"; }
+  static Result<void> read(const json& j, ObjectRef& out, BuildContext& ctx);
+  static json write(const ObjectRef& v);
+};
+
+json describeComponentForPrint(const Component* c);
+Result<GameObject*> resolveReference(const json& j, BuildContext& ctx, const char* kind);
+
+// Reference to a component of type T on an object of the same file, by the object's path.
+template <class T>
+struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
+  static const char* kind() { return "a path to an object of this file carrying the component, or null"; }
+  static Result<void> read(const json& j, Ref<T>& out, BuildContext& ctx) {
+    if (j.is_null() || (j.is_string() && j.get<std::string>().empty())) {
+      out = {};
+      return {};
+    }
+    if (!j.is_string()) return wrongKind(kind(), j);
+    const std::string path = j.get<std::string>();
+    ctx.defer([&out, &ctx, path]() -> Result<void> {
+      GameObject* o = ctx.resolve(path);
+      if (!o) return fail("no object at the path \"" + path + "\" in this file");
+      T* c = o->getComponent<T>();
+      if (!c) return fail("the object \"" + path + "\" has no component of the expected type");
+      out = Ref<T>(c);
+      return {};
+    });
+    return {};
+  }
+  static json write(const Ref<T>& v) { return describeComponentForPrint(v.get()); }
+};
+
+template <class E>
+struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
+  static const char* kind() { return "one of the names of the enumeration"; }
+  static Result<void> read(const json& j, E& out, BuildContext&) {
+    std::string names;
+    for (auto& [value, name] : EnumNames<E>::values) {
+      if (j.is_string() && j.get<std::string>() == name) {
+        out = value;
+        return {};
+      }
+      names += names.empty() ? "" : ", ";
+      names += std::string("\"") + name + "\"";
+    }
+    if (j.is_number_integer())
+      for (auto& [value, name] : EnumNames<E>::values)
+        if (static_cast<long long>(value) == j.get<long long>()) {
+          out = value;
+          return {};
+        }
+    return fail("expected one of " + names + ", got " + describe(j));
+  }
+  static json write(E v) {
+    for (auto& [value, name] : EnumNames<E>::values)
+      if (value == v) return name;
+    return static_cast<long long>(v);
+  }
+};
+
+template <class T>
+struct FieldCodec<std::vector<T>> {
+  static std::string kindText() { return std::string("an array of ") + FieldCodec<T>::kind(); }
+  static const char* kind() {
+    static const std::string text = kindText();
+    return text.c_str();
+  }
+  static Result<void> read(const json& j, std::vector<T>& out, BuildContext& ctx) {
+    if (!j.is_array()) return wrongKind(kind(), j);
+    // Elements may be linked later: size the vector first so their addresses stay put.
+    out.clear();
+    out.resize(j.size());
+    for (std::size_t i = 0; i < j.size(); ++i)
+      if (auto r = FieldCodec<T>::read(j[i], out[i], ctx); !r) return fail("element " + std::to_string(i) + ": " + r.error());
+    return {};
+  }
+  static json write(const std::vector<T>& v) {
+    json a = json::array();
+    for (auto& e : v) a.push_back(FieldCodec<T>::write(e));
+    return a;
+  }
+};
+
+}  // namespace engine

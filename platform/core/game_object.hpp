@@ -1,0 +1,139 @@
+#pragma once
+// A named object of the world: tag, active flag, place in the hierarchy, transform and components.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/math.hpp"
+
+namespace engine {
+
+class Engine;
+class Component;
+class ContentLibrary;
+
+class GameObject : public std::enable_shared_from_this<GameObject> {
+ public:
+  GameObject(Engine& engine, std::string name);
+  GameObject(const GameObject&) = delete;
+  GameObject& operator=(const GameObject&) = delete;
+  ~GameObject();
+
+  Engine& engine() const { return *engine_; }
+
+  const std::string& name() const { return name_; }
+  void setName(std::string name) { name_ = std::move(name); }
+  const std::string& tag() const { return tag_; }
+  void setTag(std::string tag) { tag_ = std::move(tag); }
+  bool compareTag(std::string_view tag) const { return tag_ == tag; }
+
+  // Active state. An object is active in the hierarchy when it and every ancestor are active.
+  bool activeSelf() const { return activeSelf_; }
+  bool activeInHierarchy() const;
+  void setActive(bool active);
+
+  // True once destroyed: every handle to it reads as empty from then on.
+  bool destroyed() const { return destroyed_; }
+  // True while it belongs to a loaded world (false for an object still being built).
+  bool live() const { return live_; }
+
+  // Hierarchy.
+  GameObject* parent() const { return parent_; }
+  GameObject& root();
+  // Moves this object under newParent (nullptr: a root of the loaded scene). keepWorldPose keeps its
+  // world position and rotation.
+  void setParent(GameObject* newParent, bool keepWorldPose = true);
+  std::size_t childCount() const { return children_.size(); }
+  GameObject* child(std::size_t index) const;
+  const std::vector<std::shared_ptr<GameObject>>& children() const { return children_; }
+  // A descendant by slash path of names ("Panel/Buttons/Play"), or nullptr.
+  GameObject* find(std::string_view slashPath) const;
+  // Slash path of names from the root object, the root's name first.
+  std::string path() const;
+
+  // Transform: position (z orders drawing only), rotation in degrees about z counter-clockwise, scale.
+  Vec3 localPosition() const { return localPosition_; }
+  void setLocalPosition(Vec3 p) { localPosition_ = p; }
+  float localRotation() const { return localRotation_; }
+  void setLocalRotation(float degrees) { localRotation_ = degrees; }
+  Vec3 localScale() const { return localScale_; }
+  void setLocalScale(Vec3 s) { localScale_ = s; }
+  Vec3 position() const;
+  void setPosition(Vec3 world);
+  float rotation() const;
+  void setRotation(float worldDegrees);
+  Vec2 lossyScale() const;
+  Vec2 transformPoint(Vec2 local) const;
+  Vec2 inverseTransformPoint(Vec2 world) const;
+  Vec2 transformDirection(Vec2 local) const { return rotateDeg(local, rotation()); }
+
+  // Components.
+  const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
+  template <class T, class... Args>
+  T& addComponent(Args&&... args) {
+    auto c = std::make_shared<T>(std::forward<Args>(args)...);
+    T& ref = *c;
+    attach(std::move(c));
+    return ref;
+  }
+  // Adds an already made component (the content loader makes them by type name).
+  Component& attach(std::shared_ptr<Component> component);
+
+  template <class T>
+  T* getComponent() const {
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !isGone(*c)) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> getComponents() const {
+    std::vector<T*> out;
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !isGone(*c)) out.push_back(t);
+    return out;
+  }
+  // Depth first through this object and its descendants (inactive ones too when asked).
+  template <class T>
+  T* getComponentInChildren(bool includeInactive = false) const {
+    if (!includeInactive && !activeInHierarchy()) return nullptr;
+    if (auto* t = getComponent<T>()) return t;
+    for (auto& ch : children_)
+      if (auto* t = ch->getComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+  }
+  template <class T>
+  void getComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+    if (!includeInactive && !activeInHierarchy()) return;
+    for (auto* t : getComponents<T>()) out.push_back(t);
+    for (auto& ch : children_) ch->getComponentsInChildren<T>(out, includeInactive);
+  }
+  template <class T>
+  T* getComponentInParent() const {
+    for (const GameObject* o = this; o; o = o->parent_)
+      if (auto* t = o->getComponent<T>()) return t;
+    return nullptr;
+  }
+
+ private:
+  friend class Engine;
+  friend class ContentLibrary;  // builds objects before they are live
+  static bool isGone(const Component& c);
+  void detachFromParent();
+
+  Engine* engine_;
+  std::string name_;
+  std::string tag_ = "Untagged";
+  bool activeSelf_ = true;
+  bool destroyed_ = false;
+  bool live_ = false;
+  bool keptAcrossLoads_ = false;
+  GameObject* parent_ = nullptr;
+  std::vector<std::shared_ptr<GameObject>> children_;
+  std::vector<std::shared_ptr<Component>> components_;
+  Vec3 localPosition_{};
+  float localRotation_ = 0;
+  Vec3 localScale_{1, 1, 1};
+};
+
+}  // namespace engine

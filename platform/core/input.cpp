@@ -1,0 +1,45 @@
+#include "platform/core/input.hpp"
+
+#include <algorithm>
+
+namespace engine {
+
+void Input::beginFrame(std::uint64_t frame, const std::function<void(const std::string&)>& onHost) {
+  pressed_.clear();
+  pointerEvents_.clear();
+  clicks_.clear();
+  for (auto& p : pointers_) p.pressedThisFrame = false;
+  // Events queued by a handler while applying go to the next frame.
+  std::vector<InputEvent> events;
+  events.swap(queue_);
+  for (auto& event : events) {
+    if (observer_) observer_(frame, event);
+    if (auto* k = std::get_if<KeyEvent>(&event)) {
+      if (k->down) {
+        if (keys_.insert(k->key).second) pressed_.insert(k->key);
+      } else {
+        keys_.erase(k->key);
+      }
+    } else if (auto* c = std::get_if<ControlEvent>(&event)) {
+      if (c->down) driverControls_.insert(c->name);
+      else driverControls_.erase(c->name);
+    } else if (auto* p = std::get_if<PointerEvent>(&event)) {
+      pointerEvents_.push_back(*p);
+      auto it = std::find_if(pointers_.begin(), pointers_.end(), [&](const Pointer& q) { return q.id == p->id; });
+      if (p->phase == PointerEvent::Phase::Down) {
+        if (it == pointers_.end()) pointers_.push_back({p->id, p->position, true});
+        else *it = {p->id, p->position, true};
+      } else if (p->phase == PointerEvent::Phase::Move) {
+        if (it != pointers_.end()) it->position = p->position;
+      } else if (it != pointers_.end()) {
+        pointers_.erase(it);
+      }
+    } else if (auto* h = std::get_if<HostMessage>(&event)) {
+      if (onHost) onHost(h->text);
+    } else if (auto* click = std::get_if<ClickEvent>(&event)) {
+      clicks_.push_back(*click);
+    }
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,91 @@
+#pragma once
+// Everything that reaches the game from outside a frame passes through here as an InputEvent: keys,
+// on-screen controls, pointers, messages from the host. The engine applies the queued events at the
+// start of each frame, so a recorded list of (frame, event) replays a run exactly.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "platform/core/math.hpp"
+
+namespace engine {
+
+enum class Key : std::uint8_t { Left, Right, Up, Down, Escape, Space, Enter, F3, F11 };
+
+struct KeyEvent {
+  Key key;
+  bool down;
+};
+// An on-screen control ("gas", "brake") held or released directly (the automation driver's way).
+struct ControlEvent {
+  std::string name;
+  bool down;
+};
+// Mouse or finger, in window pixels. Mouse is id 0; fingers have their own ids.
+struct PointerEvent {
+  enum class Phase : std::uint8_t { Down, Move, Up };
+  std::int64_t id;
+  Phase phase;
+  Vec2 position;
+};
+// A message from the host application.
+struct HostMessage {
+  std::string text;
+};
+// A click delivered straight to a button (the automation driver's `click`).
+struct ClickEvent {
+  std::string path;
+};
+
+using InputEvent = std::variant<KeyEvent, ControlEvent, PointerEvent, HostMessage, ClickEvent>;
+
+struct Pointer {
+  std::int64_t id;
+  Vec2 position;
+  bool pressedThisFrame;
+};
+
+class Input {
+ public:
+  // Queues an event for the start of the next frame.
+  void push(InputEvent event) { queue_.push_back(std::move(event)); }
+
+  bool keyHeld(Key key) const { return keys_.count(key) != 0; }
+  bool keyPressedThisFrame(Key key) const { return pressed_.count(key) != 0; }
+  // Held by the driver, or by a pointer over the control's on-screen button.
+  bool controlHeld(const std::string& name) const {
+    return driverControls_.count(name) != 0 || pointerControls_.count(name) != 0;
+  }
+  // The UI reports each frame which controls are under a pointer.
+  void setPointerControls(std::set<std::string> held) { pointerControls_ = std::move(held); }
+
+  const std::vector<Pointer>& pointers() const { return pointers_; }
+  // Pointer transitions of this frame, in order.
+  const std::vector<PointerEvent>& pointerEvents() const { return pointerEvents_; }
+  const std::vector<ClickEvent>& clicks() const { return clicks_; }
+
+  // Watches every event as it is applied (a recorder hooks in here).
+  void setObserver(std::function<void(std::uint64_t frame, const InputEvent&)> observer) {
+    observer_ = std::move(observer);
+  }
+
+  // Applies the queued events; host messages are handed to onHost in order.
+  void beginFrame(std::uint64_t frame, const std::function<void(const std::string&)>& onHost);
+
+ private:
+  std::vector<InputEvent> queue_;
+  std::set<Key> keys_;
+  std::set<Key> pressed_;
+  std::set<std::string> driverControls_;
+  std::set<std::string> pointerControls_;
+  std::vector<Pointer> pointers_;
+  std::vector<PointerEvent> pointerEvents_;
+  std::vector<ClickEvent> clicks_;
+  std::function<void(std::uint64_t, const InputEvent&)> observer_;
+};
+
+}  // namespace engine

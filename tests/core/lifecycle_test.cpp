@@ -1,0 +1,174 @@
+// The component lifecycle through the real engine: order of hooks, activation, destroy and handles.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/engine.hpp"
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string> g_log;
+
+class Probe : public Component {
+ public:
+  explicit Probe(std::string name) : id(std::move(name)) {}
+  std::string id;
+  void awake() override { g_log.push_back(id + ":awake"); }
+  void onEnable() override { g_log.push_back(id + ":enable"); }
+  void start() override { g_log.push_back(id + ":start"); }
+  void update() override { g_log.push_back(id + ":update"); }
+  void onDisable() override { g_log.push_back(id + ":disable"); }
+  void onDestroy() override { g_log.push_back(id + ":destroy"); }
+};
+
+Probe& probe(GameObject& o, std::string id) {
+  return o.addComponent<Probe>(std::move(id));
+}
+
+class Lifecycle : public ::testing::Test {
+ protected:
+  void SetUp() override { g_log.clear(); }
+  void frame() { engine.step(1.0 / 60); }
+  Engine engine;
+};
+
+TEST_F(Lifecycle, HooksRunInOrderAcrossFrames) {
+  auto& o = engine.createObject("a");
+  probe(o, "a");
+  EXPECT_EQ(g_log, (std::vector<std::string>{"a:awake", "a:enable"}));
+  frame();
+  frame();
+  EXPECT_EQ(g_log, (std::vector<std::string>{"a:awake", "a:enable", "a:start", "a:update", "a:update"}));
+  g_log.clear();
+  engine.destroy(o);
+  EXPECT_TRUE(g_log.empty()) << "destroy waits for the end of the frame";
+  frame();
+  EXPECT_EQ(g_log, (std::vector<std::string>{"a:update", "a:disable", "a:destroy"}));
+}
+
+TEST_F(Lifecycle, InactiveObjectWakesOnFirstActivation) {
+  auto& parent = engine.createObject("p");
+  parent.setActive(false);
+  auto& child = engine.createObject("c", &parent);
+  probe(child, "c");
+  frame();
+  EXPECT_TRUE(g_log.empty());
+  parent.setActive(true);
+  frame();
+  EXPECT_EQ(g_log, (std::vector<std::string>{"c:awake", "c:enable", "c:start", "c:update"}));
+  g_log.clear();
+  parent.setActive(false);
+  frame();
+  EXPECT_EQ(g_log, (std::vector<std::string>{"c:disable"}));
+}
+
+TEST_F(Lifecycle, DisabledComponentWakesButDoesNotStart) {
+  auto& o = engine.createObject("o");
+  o.setActive(false);
+  auto& p = probe(o, "p");
+  p.setEnabled(false);
+  o.setActive(true);
+  frame();
+  EXPECT_EQ(g_log, (std::vector<std::string>{"p:awake"}));
+  p.setEnabled(true);
+  frame();
+  EXPECT_EQ(g_log, (std::vector<std::string>{"p:awake", "p:enable", "p:start", "p:update"}));
+}
+
+TEST_F(Lifecycle, DestroyedTargetsReadAsEmptyThroughEveryHandle) {
+  auto& o = engine.createObject("o");
+  auto& child = engine.createObject("child", &o);
+  auto& p = probe(child, "p");
+  ObjectRef objectRef(&o), childRef(&child);
+  Ref<Probe> probeRef(&p);
+  engine.destroyImmediate(o);
+  EXPECT_FALSE(objectRef);
+  EXPECT_FALSE(childRef);
+  EXPECT_FALSE(probeRef);
+  EXPECT_EQ(engine.findByPath("o"), nullptr);
+  frame();  // memory is released at the end of the frame; the handles stay empty
+  EXPECT_FALSE(probeRef);
+}
+
+TEST_F(Lifecycle, DelayedDestroyRunsOnGameTime) {
+  auto& o = engine.createObject("o");
+  ObjectRef ref(&o);
+  engine.destroy(o, 0.5f);
+  for (int i = 0; i < 29; ++i) frame();
+  EXPECT_TRUE(ref);
+  engine.setTimeScale(0);
+  for (int i = 0; i < 100; ++i) frame();
+  EXPECT_TRUE(ref) << "a delayed destroy waits in game time";
+  engine.setTimeScale(1);
+  frame();
+  EXPECT_FALSE(ref);
+}
+
+TEST_F(Lifecycle, DestroyingAnotherComponentDuringUpdateIsSafe) {
+  struct Killer : Component {
+    ObjectRef victim;
+    void update() override {
+      if (auto* v = victim.get()) v->engine().destroyImmediate(*v);
+    }
+  };
+  auto& a = engine.createObject("a");
+  auto& b = engine.createObject("b");
+  auto& k = a.addComponent<Killer>();
+  k.victim = ObjectRef(&b);
+  probe(b, "b");
+  frame();
+  frame();
+  EXPECT_EQ(engine.findByPath("b"), nullptr);
+  EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "b:destroy"), 1);
+}
+
+TEST_F(Lifecycle, PathsAndChildrenAndFind) {
+  auto& root = engine.createObject("Canvas");
+  auto& panel = engine.createObject("PanelWin", &root);
+  auto& label = engine.createObject("Score", &panel);
+  EXPECT_EQ(engine.findByPath("Canvas/PanelWin/Score"), &label);
+  EXPECT_EQ(root.find("PanelWin/Score"), &label);
+  EXPECT_EQ(root.child(0), &panel);
+  EXPECT_EQ(root.child(5), nullptr);
+  EXPECT_EQ(label.path(), "Canvas/PanelWin/Score");
+  label.setTag("flag");
+  EXPECT_EQ(engine.findWithTag("flag"), std::vector<GameObject*>{&label});
+  panel.setActive(false);
+  EXPECT_TRUE(engine.findWithTag("flag").empty());
+  EXPECT_EQ(engine.findByPath("Canvas/PanelWin/Score"), &label) << "paths reach inactive objects";
+}
+
+TEST_F(Lifecycle, FindFirstSearchesSceneThenKept) {
+  auto& kept = engine.createObject("kept");
+  auto& pk = probe(kept, "k");
+  engine.keepAcrossLoads(kept);
+  auto& scene = engine.createObject("scene");
+  auto& ps = probe(scene, "s");
+  EXPECT_EQ(engine.findFirst<Probe>(), &ps);
+  scene.setActive(false);
+  EXPECT_EQ(engine.findFirst<Probe>(), &pk);
+}
+
+TEST_F(Lifecycle, WorldTransformsComposeThroughParents) {
+  auto& parent = engine.createObject("p");
+  parent.setLocalPosition({10, 0});
+  parent.setLocalRotation(90);
+  parent.setLocalScale({2, 2, 1});
+  auto& child = engine.createObject("c", &parent);
+  child.setLocalPosition({1, 0});
+  EXPECT_NEAR(child.position().x, 10, 1e-5);
+  EXPECT_NEAR(child.position().y, 2, 1e-5);
+  EXPECT_FLOAT_EQ(child.rotation(), 90);
+  child.setPosition({0, 0});
+  EXPECT_NEAR(child.localPosition().x, 0, 1e-5);
+  EXPECT_NEAR(child.localPosition().y, 5, 1e-5);
+  child.setParent(nullptr);
+  EXPECT_NEAR(child.position().x, 0, 1e-5);
+  EXPECT_NEAR(child.position().y, 0, 1e-5);
+  EXPECT_FLOAT_EQ(child.rotation(), 90);
+}
+
+}  // namespace
