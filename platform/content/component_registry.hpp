@@ -36,6 +36,8 @@ struct ComponentType {
   std::function<std::shared_ptr<Component>()> create;
   std::vector<FieldSpec> fields;
   std::vector<MethodSpec> methods;
+  // Checks the fields together once they are all read (values that depend on each other).
+  std::function<Result<void>(const Component&)> check;
 
   const FieldSpec* field(std::string_view fieldName) const;
   const MethodSpec* method(std::string_view methodName) const;
@@ -113,6 +115,13 @@ class TypeBuilder {
   TypeBuilder& method(std::string name, void (Owner::*fn)()) {
     static_assert(std::is_base_of_v<Owner, T>);
     type_.methods.push_back({std::move(name), [fn](Component& c) { (static_cast<T&>(c).*fn)(); }});
+    return *this;
+  }
+
+  // Runs once every field of a component from content has been read; an error is reported at the
+  // component's place in the file.
+  TypeBuilder& check(std::function<Result<void>(const T&)> fn) {
+    type_.check = [fn = std::move(fn)](const Component& c) { return fn(static_cast<const T&>(c)); };
     return *this;
   }
 

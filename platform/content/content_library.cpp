@@ -129,6 +129,10 @@ void ContentLibrary::buildComponents(const json& list, GameObject& object, Build
       }
       if (auto r = field->read(*component, value, ctx); !r) errors.push_back(ctx.error(r.error()));
     }
+    if (type->check) {
+      ctx.setPlace("object \"" + object.path() + "\" component " + typeName + " (" + where + ")");
+      if (auto r = type->check(*component); !r) errors.push_back(ctx.error(r.error()));
+    }
     object.attach(std::move(component));
   }
 }

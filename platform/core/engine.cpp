@@ -329,7 +329,12 @@ void Engine::replaceScene(std::vector<std::shared_ptr<GameObject>> roots, const 
 void Engine::applySceneLoad() {
   if (pendingScene_.empty()) return;
   const std::string name = std::exchange(pendingScene_, {});
-  if (auto result = loadSceneNow(name); !result) Log::line("scene '" + name + "' not loaded: " + result.error());
+  if (auto result = loadSceneNow(name); !result) {
+    lastSceneError_ = "scene \"" + name + "\" not loaded: " + result.error();
+    Log::line(lastSceneError_);
+  } else {
+    lastSceneError_.clear();
+  }
 }
 
 // ---------------------------------------------------------------- frames

@@ -134,6 +134,8 @@ class Engine {
   void removeSceneLoadedListener(int id);
   // The number of scene loads that have taken effect (a tool waits on this).
   std::uint64_t sceneLoadCount() const { return sceneLoads_; }
+  // Why the last requested load did not take effect (empty after a load that did).
+  const std::string& lastSceneError() const { return lastSceneError_; }
 
   // ---- Frames ----
   // Runs one frame of the given real duration.
@@ -175,6 +177,7 @@ class Engine {
   std::string sceneName_;
   std::string pendingScene_;
   std::uint64_t sceneLoads_ = 0;
+  std::string lastSceneError_;
 
   std::vector<Component*> updateList_;
   std::vector<Ref<Component>> startQueue_;

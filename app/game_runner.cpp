@@ -1,0 +1,102 @@
+#include "app/game_runner.hpp"
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+
+#include "app/game_hooks.hpp"
+#include "platform/automation/driver.hpp"
+#include "platform/core/log.hpp"
+#include "platform/prefs/data_dir.hpp"
+#include "platform/runtime/runtime.hpp"
+
+namespace stickdrive {
+
+namespace fs = std::filesystem;
+using engine::Log;
+
+namespace {
+
+// An installed game finds its content beside its binary (bin/ and share/stickdrive/); a build tree
+// finds the source tree's.
+fs::path findContentDir(const Options& options, const char* argv0) {
+  if (options.contentDir) return *options.contentDir;
+  std::error_code ec;
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (ec) exe = fs::absolute(argv0, ec);
+  const fs::path installed = exe.parent_path().parent_path() / "share" / "stickdrive";
+  if (fs::is_directory(installed / "scenes", ec)) return installed;
+  return STICKDRIVE_SOURCE_CONTENT_DIR;
+}
+
+int checkContent(const fs::path& contentDir) {
+  engine::ComponentRegistry& registry = engine::ComponentRegistry::global();
+  engine::registerEngineComponents(registry);
+  registerGame(registry);
+  engine::Engine scratch;
+  engine::ContentLibrary library(contentDir, registry);
+  const auto errors = library.checkAll(scratch);
+  const auto scenes = library.sceneNames().size(), templates = library.templatePaths().size();
+  for (auto& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
+  std::printf("checked %zu scenes and %zu templates in %s: %zu error%s\n", scenes, templates, contentDir.c_str(),
+              errors.size(), errors.size() == 1 ? "" : "s");
+  return errors.empty() ? 0 : 1;
+}
+
+}  // namespace
+
+int runGame(const Options& options, const char* argv0) {
+  const fs::path contentDir = findContentDir(options, argv0);
+  if (options.checkContent) return checkContent(contentDir);
+
+  engine::RuntimeOptions ro;
+  ro.contentDir = contentDir;
+  ro.dataDir = options.dataDir ? *options.dataDir : engine::defaultDataDir();
+  ro.hostName = options.host;
+  ro.packageId = options.packageId;
+  ro.storeHost = options.storeHost;
+  ro.today = options.today;
+  ro.seed = options.seed;
+
+  // The driver's output is standard output; everything else it must say comes through it too.
+  engine::EventStream events(std::cout);
+  if (options.script) {
+    Log::setStderrEnabled(false);
+    ro.hostTransport = engine::makeDriverHostTransport(events);
+  }
+
+  auto created = engine::Runtime::create(std::move(ro), registerGame);
+  if (!created) {
+    std::fprintf(stderr, "stickdrive: %s\n", created.error().c_str());
+    return 1;
+  }
+  engine::Runtime& runtime = **created;
+  engine::Engine& engine = runtime.engine();
+
+  if (auto loaded = engine.loadSceneNow(options.scene); !loaded) {
+    std::fprintf(stderr, "stickdrive: %s\n", loaded.error().c_str());
+    return 1;
+  }
+
+  if (options.script) {
+    engine::Driver driver(runtime, events);
+    if (*options.script == "-") return driver.run(std::cin, false);
+    std::ifstream file(*options.script);
+    if (!file) {
+      std::fprintf(stderr, "stickdrive: cannot read the script %s\n", options.script->c_str());
+      return 1;
+    }
+    return driver.run(file, true);
+  }
+
+  // Headless: a fixed number of frames (or none), then stop.
+  const int frames = options.frames.value_or(0);
+  for (int i = 0; i < frames && !engine.app().quitRequested(); ++i) runtime.frame(1.0 / 60);
+  if (auto closed = runtime.close(); !closed) {
+    std::fprintf(stderr, "stickdrive: %s\n", closed.error().c_str());
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace stickdrive

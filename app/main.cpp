@@ -1,0 +1,29 @@
+// stickdrive: the game in a window, or headless for scripts, screenshots, the demo and content checks.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/game_runner.hpp"
+#include "app/options.hpp"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  auto parsed = stickdrive::parseOptions(args);
+  if (!parsed) {
+    std::fprintf(stderr, "stickdrive: %s\n", parsed.error().c_str());
+    return 2;
+  }
+  const stickdrive::Options& options = *parsed;
+  if (options.help) {
+    std::fputs(stickdrive::helpText().c_str(), stdout);
+    return 0;
+  }
+  if (options.version) {
+    std::printf("stickdrive %s\n", STICKDRIVE_VERSION);
+    return 0;
+  }
+  return stickdrive::runGame(options, argv[0]);
+}

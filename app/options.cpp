@@ -1,0 +1,149 @@
+#include "app/options.hpp"
+
+#include <charconv>
+#include <functional>
+#include <map>
+
+namespace stickdrive {
+
+using engine::fail;
+
+namespace {
+bool parseInt(const std::string& text, long long& out) {
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return ec == std::errc() && end == text.data() + text.size();
+}
+
+bool isHostName(const std::string& s) {
+  if (s.empty() || s.size() > 253) return false;
+  for (char c : s)
+    if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-')) return false;
+  return true;
+}
+
+bool isPackageId(const std::string& s) {
+  if (s.empty() || s.size() > 200 || s.front() == '.' || s.back() == '.') return false;
+  for (char c : s)
+    if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '_')) return false;
+  return true;
+}
+}  // namespace
+
+std::string helpText() {
+  return R"(stickdrive - a side-on physics driving game
+
+Usage: stickdrive [OPTIONS]
+
+  --help                  show this help and exit
+  --version               print the version and exit
+  --headless              run without a window (null renderer and audio)
+  --content-dir DIR       the content folder (default: the build's source content, or the installed one)
+  --data-dir DIR          where the preference store and the log live
+                          (default: $XDG_DATA_HOME/stickdrive or ~/.local/share/stickdrive)
+  --scene NAME            the first scene (default: menu)
+  --frames N              headless: run N frames, then quit
+  --script FILE|-         headless: run automation commands from FILE, or converse on standard input
+  --screenshot FILE       write a PNG of the last frame (software renderer, no display needed)
+  --size WxH              window or screenshot size in pixels (default: 1280x720)
+  --demo                  headless: the autopilot plays a few random survival levels
+  --demo-levels N         how many levels the demo plays (default: 3)
+  --check-content         load every scene and template, report every error (exit 1 if any)
+  --host none|stdio       how the host application is reached (default: none)
+  --package-id ID         the application's package identifier (default: org.stickdrive.game)
+  --store-host HOST       the host of the store page address (default: play.google.com)
+  --today YYYY-MM-DD      fix today's date (for tests)
+  --seed N                seed the random generator, so that a run can be repeated
+  --physics-debug         draw physics shapes, joints and contacts (F3 toggles it in the window)
+)";
+}
+
+engine::Result<Options> parseOptions(const std::vector<std::string>& args) {
+  Options o;
+  using Setter = std::function<engine::Result<void>(const std::string&)>;
+  const std::map<std::string, Setter> withValue = {
+      {"--content-dir", [&](const std::string& v) -> engine::Result<void> { o.contentDir = v; return {}; }},
+      {"--data-dir", [&](const std::string& v) -> engine::Result<void> { o.dataDir = v; return {}; }},
+      {"--script", [&](const std::string& v) -> engine::Result<void> { o.script = v; return {}; }},
+      {"--screenshot", [&](const std::string& v) -> engine::Result<void> { o.screenshot = v; return {}; }},
+      {"--scene", [&](const std::string& v) -> engine::Result<void> { o.scene = v; return {}; }},
+      {"--host", [&](const std::string& v) -> engine::Result<void> {
+         if (v != "none" && v != "stdio") return fail("--host must be none or stdio, got \"" + v + "\"");
+         o.host = v;
+         return {};
+       }},
+      {"--package-id", [&](const std::string& v) -> engine::Result<void> {
+         if (!isPackageId(v)) return fail("--package-id must be letters, digits, '.' and '_', got \"" + v + "\"");
+         o.packageId = v;
+         return {};
+       }},
+      {"--store-host", [&](const std::string& v) -> engine::Result<void> {
+         if (!isHostName(v)) return fail("--store-host must be a host name, got \"" + v + "\"");
+         o.storeHost = v;
+         return {};
+       }},
+      {"--today", [&](const std::string& v) -> engine::Result<void> {
+         auto d = engine::parseIsoDate(v);
+         if (!d) return fail("--today must be a date YYYY-MM-DD, got \"" + v + "\"");
+         o.today = d;
+         return {};
+       }},
+      {"--seed", [&](const std::string& v) -> engine::Result<void> {
+         long long n = 0;
+         if (!parseInt(v, n) || n < 0) return fail("--seed must be a whole number of 0 or more, got \"" + v + "\"");
+         o.seed = static_cast<std::uint64_t>(n);
+         return {};
+       }},
+      {"--frames", [&](const std::string& v) -> engine::Result<void> {
+         long long n = 0;
+         if (!parseInt(v, n) || n < 0 || n > 100'000'000) return fail("--frames must be a whole number of 0 or more, got \"" + v + "\"");
+         o.frames = static_cast<int>(n);
+         return {};
+       }},
+      {"--demo-levels", [&](const std::string& v) -> engine::Result<void> {
+         long long n = 0;
+         if (!parseInt(v, n) || n < 1 || n > 1000) return fail("--demo-levels must be a whole number from 1 to 1000, got \"" + v + "\"");
+         o.demoLevels = static_cast<int>(n);
+         return {};
+       }},
+      {"--size", [&](const std::string& v) -> engine::Result<void> {
+         const auto x = v.find('x');
+         long long w = 0, h = 0;
+         if (x == std::string::npos || !parseInt(v.substr(0, x), w) || !parseInt(v.substr(x + 1), h) || w < 16 ||
+             h < 16 || w > 8192 || h > 8192)
+           return fail("--size must be WxH with both from 16 to 8192, got \"" + v + "\"");
+         o.width = static_cast<int>(w);
+         o.height = static_cast<int>(h);
+         return {};
+       }},
+  };
+  const std::map<std::string, bool*> flags = {
+      {"--help", &o.help},         {"--version", &o.version}, {"--headless", &o.headless},
+      {"--check-content", &o.checkContent}, {"--demo", &o.demo}, {"--physics-debug", &o.physicsDebug},
+  };
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    std::string name = args[i];
+    std::optional<std::string> inlineValue;
+    if (auto eq = name.find('='); name.rfind("--", 0) == 0 && eq != std::string::npos) {
+      inlineValue = name.substr(eq + 1);
+      name = name.substr(0, eq);
+    }
+    if (auto f = flags.find(name); f != flags.end()) {
+      if (inlineValue) return fail(name + " takes no value");
+      *f->second = true;
+      continue;
+    }
+    auto s = withValue.find(name);
+    if (s == withValue.end()) return fail("unknown option \"" + args[i] + "\" (see --help)");
+    std::string value;
+    if (inlineValue) value = *inlineValue;
+    else if (i + 1 < args.size()) value = args[++i];
+    else return fail(name + " needs a value");
+    if (auto r = s->second(value); !r) return fail(r.error());
+  }
+  if (o.script && o.host == "stdio" && *o.script == "-")
+    return fail("--script - and --host stdio both want standard input; choose one");
+  if ((o.script || o.demo) && !o.headless) o.headless = true;
+  return o;
+}
+
+}  // namespace stickdrive

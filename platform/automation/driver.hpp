@@ -1,0 +1,68 @@
+#pragma once
+// The automation driver: a line-based command language that drives a headless game, for tests,
+// tools and a program that converses with the game over standard input and output.
+//
+// One command a line; `#` starts a comment. A PATH is a slash path of object names from a root
+// object (the loaded scene first, then the objects kept across loads); TYPE is a component type.
+// `click` and `host` run one frame so that their effect can be read by the next command.
+#include <functional>
+#include <istream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/automation/event_stream.hpp"
+#include "platform/core/result.hpp"
+#include "platform/runtime/runtime.hpp"
+
+namespace engine {
+
+class Driver {
+ public:
+  // The remaining words of a command after its name, and the raw rest of the line.
+  struct Args {
+    std::vector<std::string> words;
+    std::string rest;  // everything after the command name, trimmed
+    // The rest of the line after the first n words.
+    std::string restAfter(std::size_t n) const;
+  };
+  using Command = std::function<Result<void>(const Args&)>;
+
+  Driver(Runtime& runtime, EventStream& events);
+  ~Driver();
+
+  // Runs commands until the input ends or the game quits. A script stops at its first error (exit
+  // status 1); interactive input goes on after errors. Returns the exit status.
+  int run(std::istream& in, bool stopAtError);
+  // Runs one line (1-based number for the answers).
+  Result<void> execute(const std::string& line, int lineNumber);
+  bool quitting() const { return quit_; }
+
+  // Facilities that land later add their commands here (physics: teleport, contact; rendering:
+  // screenshot; the game: autopilot).
+  void addCommand(const std::string& name, Command command) { commands_[name] = std::move(command); }
+  void answer(const nlohmann::json& value);
+
+  Runtime& runtime() { return runtime_; }
+  void runFrames(int n);
+
+  // The first active component whose registered type is `type`.
+  Component* findComponent(const std::string& type) const;
+
+ private:
+  Result<void> print(const Args& args);
+  Result<void> pref(const Args& args);
+
+  Runtime& runtime_;
+  EventStream& events_;
+  std::map<std::string, Command> commands_;
+  std::string currentCommand_;
+  int logSink_ = 0;
+  int sceneListener_ = 0;
+  bool quit_ = false;
+};
+
+// A host transport that writes every message to the host as a driver event.
+std::unique_ptr<HostTransport> makeDriverHostTransport(EventStream& events);
+
+}  // namespace engine

@@ -1,0 +1,99 @@
+#include "platform/runtime/runtime.hpp"
+
+#include <fstream>
+#include <random>
+
+#include "platform/core/log.hpp"
+#include "platform/host/host_transport.hpp"
+
+namespace engine {
+
+namespace {
+// Commits the frame's store writes at the very end of every frame.
+class StoreCommitSystem : public EngineSystem {
+ public:
+  explicit StoreCommitSystem(PrefStore& store) : store_(store) {}
+  void endFrame(Engine&) override {
+    if (auto r = store_.commit(); !r) {
+      // Kept for the next frame's commit; say so once per failure run, not every frame.
+      if (!failing_) Log::line("preference store: " + r.error());
+      failing_ = true;
+    } else {
+      failing_ = false;
+    }
+  }
+
+ private:
+  PrefStore& store_;
+  bool failing_ = false;
+};
+}  // namespace
+
+void registerEngineComponents(ComponentRegistry&) {}
+
+Result<std::unique_ptr<Runtime>> Runtime::create(RuntimeOptions options, const Hook& registerGame) {
+  std::unique_ptr<Runtime> rt(new Runtime());
+  auto& registry = ComponentRegistry::global();
+  registerEngineComponents(registry);
+  if (registerGame) registerGame(registry);
+
+  std::error_code ec;
+  if (!std::filesystem::is_directory(options.contentDir, ec))
+    return fail("the content folder " + options.contentDir.string() + " does not exist");
+  std::filesystem::create_directories(options.dataDir, ec);
+  if (ec) return fail("cannot create the data folder " + options.dataDir.string() + ": " + ec.message());
+
+  if (options.logFile) {
+    auto file = std::make_shared<std::ofstream>(options.dataDir / "stickdrive.log", std::ios::app);
+    if (*file) rt->logSink_ = Log::addSink([file](std::string_view line) { *file << line << '\n' << std::flush; });
+  }
+
+  auto store = PrefStore::open(options.dataDir / "prefs.sqlite");
+  if (!store) return fail(store.error());
+  rt->prefs_ = std::move(store).value();
+
+  std::unique_ptr<HostTransport> transport = std::move(options.hostTransport);
+  if (!transport) {
+    auto made = makeHostTransport(options.hostName);
+    if (!made) return fail(made.error());
+    transport = std::move(made).value();
+  }
+  rt->host_ = std::make_unique<HostBridge>(std::move(transport));
+
+  rt->engine_ = std::make_unique<Engine>();
+  Engine& e = *rt->engine_;
+  rt->content_ = std::make_unique<ContentLibrary>(options.contentDir, registry);
+  e.setSceneSource(rt->content_.get());
+  e.provide<ContentLibrary>(rt->content_.get());
+  e.provide<PrefStore>(rt->prefs_.get());
+  e.provide<HostBridge>(rt->host_.get());
+  e.provide<Runtime>(rt.get());
+  e.setHostHandler([host = rt->host_.get()](const std::string& text) { host->deliver(text); });
+
+  e.app().setPackageId(options.packageId);
+  e.app().setStoreHost(options.storeHost);
+  e.app().fixToday(options.today);
+  e.random().reseed(options.seed ? *options.seed : std::random_device{}());
+
+  e.addSystem(std::make_unique<StoreCommitSystem>(*rt->prefs_));
+  return rt;
+}
+
+Runtime::~Runtime() {
+  if (auto r = close(); !r) Log::line("preference store: " + r.error());
+  engine_.reset();
+  if (logSink_) Log::removeSink(logSink_);
+}
+
+void Runtime::frame(double unscaledDelta) {
+  for (auto& message : host_->transport().takeIncoming()) engine_->input().push(HostMessage{message});
+  engine_->step(unscaledDelta);
+}
+
+Result<void> Runtime::close() {
+  if (closed_ || !prefs_) return {};
+  closed_ = true;
+  return prefs_->close();
+}
+
+}  // namespace engine

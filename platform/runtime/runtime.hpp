@@ -1,0 +1,69 @@
+#pragma once
+// One running game: the engine with every engine facility plugged in (content, store, host bridge,
+// physics, audio, UI, effects, rendering), built the same way for the window, headless runs, the
+// automation driver, tests, tools and benchmarks. The game adds its components through a hook.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/content/component_registry.hpp"
+#include "platform/content/content_library.hpp"
+#include "platform/core/application.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/core/result.hpp"
+#include "platform/host/host_bridge.hpp"
+#include "platform/prefs/pref_store.hpp"
+
+namespace engine {
+
+struct RuntimeOptions {
+  std::filesystem::path contentDir;
+  std::filesystem::path dataDir;
+  // How the host is reached: "none" or "stdio"; a transport given here wins (the driver's own).
+  std::string hostName = "none";
+  std::unique_ptr<HostTransport> hostTransport;
+  std::string packageId = "org.stickdrive.game";
+  std::string storeHost = "play.google.com";
+  std::optional<CalendarDate> today;
+  std::optional<std::uint64_t> seed;
+  bool logFile = true;  // stickdrive.log in the data folder
+};
+
+class Runtime {
+ public:
+  using Hook = std::function<void(ComponentRegistry&)>;
+
+  // Registers the engine's components and then the game's (through registerGame), opens the
+  // store in the data folder and connects the host. Nothing is loaded yet.
+  static Result<std::unique_ptr<Runtime>> create(RuntimeOptions options, const Hook& registerGame = {});
+  ~Runtime();
+  Runtime(const Runtime&) = delete;
+  Runtime& operator=(const Runtime&) = delete;
+
+  Engine& engine() { return *engine_; }
+  ContentLibrary& content() { return *content_; }
+  PrefStore& prefs() { return *prefs_; }
+  HostBridge& host() { return *host_; }
+
+  // One frame: the host's messages join the input, then the engine steps.
+  void frame(double unscaledDelta = 1.0 / 60);
+  // Commits the store and closes it; called on quit (the destructor does it too).
+  Result<void> close();
+
+ private:
+  Runtime() = default;
+  std::unique_ptr<Engine> engine_;
+  std::unique_ptr<ContentLibrary> content_;
+  std::unique_ptr<PrefStore> prefs_;
+  std::unique_ptr<HostBridge> host_;
+  int logSink_ = 0;
+  bool closed_ = false;
+};
+
+// Registers every engine component type (physics, render, UI, audio, effects).
+void registerEngineComponents(ComponentRegistry& registry);
+
+}  // namespace engine
