@@ -4,6 +4,10 @@ target_compile_options(stickdrive_options INTERFACE
   -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor
   # Keep floating point results identical between builds: physics runs must replay exactly.
   -ffp-contract=off)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  # GCC 12 reports false -Wrestrict overlaps inside libstdc++'s string concatenation at -O2.
+  target_compile_options(stickdrive_options INTERFACE -Wno-restrict)
+endif()
 if(STICKDRIVE_WERROR)
   target_compile_options(stickdrive_options INTERFACE -Werror)
 endif()

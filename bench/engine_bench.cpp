@@ -1,0 +1,96 @@
+// Engine costs: a frame of 1,000 objects with a per-frame component, loading a 1,000-object scene,
+// and a whole process from start to its first headless frame.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "platform/content/component_registry.hpp"
+#include "platform/content/content_library.hpp"
+#include "platform/core/engine.hpp"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Spinner : Component {
+  float speed = 90;
+  void update() override {
+    GameObject& o = gameObject();
+    o.setLocalRotation(o.localRotation() + speed * engine().time().deltaTime);
+  }
+};
+
+void BM_FrameWith1000UpdatingObjects(benchmark::State& state) {
+  Engine engine;
+  for (int i = 0; i < 1000; ++i) engine.createObject("o" + std::to_string(i)).addComponent<Spinner>();
+  engine.step(1.0 / 60);
+  for (auto _ : state) engine.step(1.0 / 60);
+  state.SetItemsProcessed(state.iterations() * 1000);
+}
+BENCHMARK(BM_FrameWith1000UpdatingObjects)->Unit(benchmark::kMicrosecond);
+
+fs::path writeBigScene() {
+  const fs::path root = fs::temp_directory_path() / ("stickdrive-bench-" + std::to_string(::getpid()));
+  fs::create_directories(root / "scenes");
+  std::ofstream out(root / "scenes" / "big.json");
+  out << "{\"objects\": [";
+  for (int i = 0; i < 100; ++i) {
+    out << (i ? "," : "") << "{\"name\": \"group" << i << "\", \"children\": [";
+    for (int j = 0; j < 9; ++j)
+      out << (j ? "," : "") << "{\"name\": \"item" << j << "\", \"tag\": \"box\", \"position\": [" << j << ", " << i
+          << "], \"components\": [{\"type\": \"Spinner\", \"speed\": " << (i + j) << "}]}";
+    out << "]}";
+  }
+  out << "]}";
+  return root;
+}
+
+void BM_Load1000ObjectScene(benchmark::State& state) {
+  ComponentRegistry::global().add<Spinner>("Spinner").field("speed", &Spinner::speed);
+  const fs::path root = writeBigScene();
+  ContentLibrary library(root);
+  Engine engine;
+  engine.setSceneSource(&library);
+  if (!engine.loadSceneNow("big").ok()) state.SkipWithError("the scene did not load");
+  for (auto _ : state) {
+    auto r = engine.loadSceneNow("big");
+    benchmark::DoNotOptimize(r);
+  }
+  fs::remove_all(root);
+}
+BENCHMARK(BM_Load1000ObjectScene)->Unit(benchmark::kMillisecond);
+
+void BM_ProcessStartToFirstHeadlessFrame(benchmark::State& state) {
+  const fs::path data = fs::temp_directory_path() / ("stickdrive-bench-data-" + std::to_string(::getpid()));
+  const std::string dataArg = data.string();
+  // The first scene is a small one of its own, so the figure is the engine's start-up.
+  const fs::path content = data / "content";
+  fs::create_directories(content / "scenes");
+  std::ofstream(content / "scenes" / "start.json") << R"({"objects": [{"name": "Camera"}, {"name": "Ground"}]})";
+  const std::string contentArg = content.string();
+  for (auto _ : state) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+      execl(STICKDRIVE_BINARY, STICKDRIVE_BINARY, "--headless", "--frames", "1", "--data-dir", dataArg.c_str(),
+            "--content-dir", contentArg.c_str(), "--scene", "start", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+      state.SkipWithError("stickdrive --headless --frames 1 failed");
+      break;
+    }
+  }
+  fs::remove_all(data);
+}
+BENCHMARK(BM_ProcessStartToFirstHeadlessFrame)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+}  // namespace
+
+BENCHMARK_MAIN();
