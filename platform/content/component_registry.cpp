@@ -20,12 +20,20 @@ ComponentRegistry& ComponentRegistry::global() {
 }
 
 ComponentType& ComponentRegistry::insert(std::string name, std::type_index cppType) {
-  auto type = std::make_unique<ComponentType>();
-  type->name = name;
-  type->cppType = cppType;
-  ComponentType& ref = *type;
-  // Registering again (a second engine in one test process) replaces the earlier entry.
-  byName_[name] = std::move(type);
+  // Registering again (a second runtime in one process) refills the same entry: components made
+  // earlier keep pointing at a live type and name.
+  auto it = byName_.find(name);
+  if (it == byName_.end()) {
+    auto type = std::make_unique<ComponentType>();
+    type->name = name;
+    it = byName_.emplace(name, std::move(type)).first;
+  }
+  ComponentType& ref = *it->second;
+  if (ref.cppType != cppType) byCpp_.erase(ref.cppType);
+  ref.cppType = cppType;
+  ref.create = nullptr;
+  ref.fields.clear();
+  ref.methods.clear();
   byCpp_[cppType] = &ref;
   return ref;
 }

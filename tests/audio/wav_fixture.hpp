@@ -1,0 +1,86 @@
+#pragma once
+// Builds WAV files byte by byte, right or deliberately wrong, for the audio tests.
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace audio_test {
+
+struct WavLayout {
+  std::uint16_t format = 1;
+  std::uint16_t channels = 1;
+  std::uint32_t rate = 44100;
+  std::uint16_t bits = 16;
+  std::uint32_t frames = 441;      // 10 ms at 44.1 kHz
+  std::int64_t declaredData = -1;  // data chunk size to claim; -1: the real size
+  bool fmtFirst = true;
+  std::string extraChunk;  // a chunk id placed before "data" (e.g. "LIST"), with an odd size
+};
+
+inline void put32(std::vector<std::uint8_t>& b, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+}
+inline void put16(std::vector<std::uint8_t>& b, std::uint16_t v) {
+  b.push_back(static_cast<std::uint8_t>(v));
+  b.push_back(static_cast<std::uint8_t>(v >> 8));
+}
+inline void tag(std::vector<std::uint8_t>& b, const std::string& t) {
+  b.insert(b.end(), t.begin(), t.end());
+}
+
+inline std::vector<std::uint8_t> wavBytes(const WavLayout& s) {
+  std::vector<std::uint8_t> fmt, data, body;
+  tag(fmt, "fmt ");
+  put32(fmt, 16);
+  put16(fmt, s.format);
+  put16(fmt, s.channels);
+  put32(fmt, s.rate);
+  put32(fmt, s.rate * s.channels * s.bits / 8);
+  put16(fmt, static_cast<std::uint16_t>(s.channels * s.bits / 8));
+  put16(fmt, s.bits);
+  const std::uint32_t bytes = s.frames * s.channels * s.bits / 8;
+  tag(data, "data");
+  put32(data, s.declaredData >= 0 ? static_cast<std::uint32_t>(s.declaredData) : bytes);
+  data.resize(data.size() + bytes, 0);
+  if (s.fmtFirst) body.insert(body.end(), fmt.begin(), fmt.end());
+  if (!s.extraChunk.empty()) {
+    tag(body, s.extraChunk);
+    put32(body, 3);
+    body.insert(body.end(), {'a', 'b', 'c', 0});  // odd size, one pad byte
+  }
+  body.insert(body.end(), data.begin(), data.end());
+  if (!s.fmtFirst) body.insert(body.end(), fmt.begin(), fmt.end());
+  std::vector<std::uint8_t> out;
+  tag(out, "RIFF");
+  put32(out, static_cast<std::uint32_t>(4 + body.size()));
+  tag(out, "WAVE");
+  out.insert(out.end(), body.begin(), body.end());
+  return out;
+}
+
+inline void writeBytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// A fresh temporary folder, removed with the object.
+class TempFolder {
+ public:
+  explicit TempFolder(const std::string& name)
+      : path_(std::filesystem::temp_directory_path() /
+              ("stickdrive-audio-" + name + "-" + std::to_string(::getpid()))) {
+    std::filesystem::remove_all(path_);
+    std::filesystem::create_directories(path_);
+  }
+  ~TempFolder() { std::filesystem::remove_all(path_); }
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+}  // namespace audio_test
