@@ -57,6 +57,7 @@ int runGame(const Options& options, const char* argv0) {
   ro.storeHost = options.storeHost;
   ro.today = options.today;
   ro.seed = options.seed;
+  ro.headless = options.headless;
 
   // The driver's output is standard output; everything else it must say comes through it too.
   engine::EventStream events(std::cout);

@@ -91,6 +91,10 @@ Driver::Driver(Runtime& runtime, EventStream& events) : runtime_(runtime), event
   logSink_ = Log::addSink([this](std::string_view line) { events_.event("log", {{"text", std::string(line)}}); });
   sceneListener_ = e.addSceneLoadedListener([this](const std::string& name) { events_.event("scene", {{"name", name}}); });
   e.app().setUrlOpener([this](const std::string& url) { events_.event("url", {{"url", url}}); });
+  runtime_.audio().setListener([this](const AudioEvent& a) {
+    if (a.op == "stop") events_.event("sound", {{"op", a.op}, {"source", a.label}});
+    else events_.event("sound", {{"op", a.op}, {"source", a.label}, {"clip", a.clip}});
+  });
   e.app().setQuitListener([this] {
     events_.event("quit");
     quit_ = true;
@@ -180,6 +184,7 @@ Driver::~Driver() {
   Log::removeSink(logSink_);
   runtime_.engine().removeSceneLoadedListener(sceneListener_);
   runtime_.engine().app().setUrlOpener({});
+  runtime_.audio().setListener({});
   runtime_.engine().app().setQuitListener({});
 }
 

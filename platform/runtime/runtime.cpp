@@ -3,6 +3,8 @@
 #include <fstream>
 #include <random>
 
+#include "platform/audio/audio_components.hpp"
+#include "platform/audio/open_audio_device.hpp"
 #include "platform/core/log.hpp"
 #include "platform/host/host_transport.hpp"
 
@@ -29,7 +31,7 @@ class StoreCommitSystem : public EngineSystem {
 };
 }  // namespace
 
-void registerEngineComponents(ComponentRegistry&) {}
+void registerEngineComponents(ComponentRegistry& registry) { registerAudioComponents(registry); }
 
 Result<std::unique_ptr<Runtime>> Runtime::create(RuntimeOptions options, const Hook& registerGame) {
   std::unique_ptr<Runtime> rt(new Runtime());
@@ -74,6 +76,9 @@ Result<std::unique_ptr<Runtime>> Runtime::create(RuntimeOptions options, const H
   e.app().setStoreHost(options.storeHost);
   e.app().fixToday(options.today);
   e.random().reseed(options.seed ? *options.seed : std::random_device{}());
+
+  rt->audio_ = openAudioDevice({options.contentDir / "sounds", options.headless});
+  installAudio(e, *rt->audio_);
 
   e.addSystem(std::make_unique<StoreCommitSystem>(*rt->prefs_));
   return rt;

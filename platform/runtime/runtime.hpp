@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/audio/audio_device.hpp"
 #include "platform/content/component_registry.hpp"
 #include "platform/content/content_library.hpp"
 #include "platform/core/application.hpp"
@@ -30,6 +31,7 @@ struct RuntimeOptions {
   std::optional<CalendarDate> today;
   std::optional<std::uint64_t> seed;
   bool logFile = true;  // stickdrive.log in the data folder
+  bool headless = true;  // null audio; no window
 };
 
 class Runtime {
@@ -47,6 +49,7 @@ class Runtime {
   ContentLibrary& content() { return *content_; }
   PrefStore& prefs() { return *prefs_; }
   HostBridge& host() { return *host_; }
+  AudioDevice& audio() { return *audio_; }
 
   // One frame: the host's messages join the input, then the engine steps.
   void frame(double unscaledDelta = 1.0 / 60);
@@ -55,6 +58,8 @@ class Runtime {
 
  private:
   Runtime() = default;
+  // The audio device outlives the engine: sources release their voices as the engine goes.
+  std::unique_ptr<AudioDevice> audio_;
   std::unique_ptr<Engine> engine_;
   std::unique_ptr<ContentLibrary> content_;
   std::unique_ptr<PrefStore> prefs_;
