@@ -1,5 +1,7 @@
 #include "platform/content/component_registry.hpp"
 
+#include "platform/core/guarded_call.hpp"
+
 namespace engine {
 
 const FieldSpec* ComponentType::field(std::string_view fieldName) const {
@@ -67,7 +69,7 @@ bool ComponentRegistry::call(Component& component, std::string_view method) {
   if (!type) return false;
   const MethodSpec* m = type->method(method);
   if (!m) return false;
-  m->call(component);
+  guardedCall(component, m->name.c_str(), [&] { m->call(component); });
   return true;
 }
 

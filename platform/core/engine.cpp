@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/guarded_call.hpp"
 #include "platform/core/log.hpp"
 
 namespace engine {
@@ -52,7 +53,7 @@ EngineSystem& Engine::addSystem(std::unique_ptr<EngineSystem> system) {
 void Engine::wake(Component& c) {
   if (c.awoken_ || c.destroyed_) return;
   c.awoken_ = true;
-  c.awake();
+  guardedCall(c, "awake", [&] { c.awake(); });
 }
 
 void Engine::enable(Component& c) {
@@ -64,7 +65,7 @@ void Engine::enable(Component& c) {
     c.startQueued_ = true;
     startQueue_.emplace_back(&c);
   }
-  c.onEnable();
+  guardedCall(c, "onEnable", [&] { c.onEnable(); });
 }
 
 void Engine::disable(Component& c) {
@@ -73,7 +74,7 @@ void Engine::disable(Component& c) {
   if (c.updateSlot_ >= 0 && c.updateSlot_ < static_cast<int>(updateList_.size()) && updateList_[c.updateSlot_] == &c)
     updateList_[c.updateSlot_] = nullptr;
   c.updateSlot_ = -1;
-  c.onDisable();
+  guardedCall(c, "onDisable", [&] { c.onDisable(); });
 }
 
 void Engine::objectActivated(GameObject& object) {
@@ -179,7 +180,7 @@ void Engine::destroyTree(GameObject& object) {
     auto comps = o.components();
     for (auto& c : comps) {
       routines_.stopAllOwnedBy(*c);
-      if (c->awoken_ && !c->destroyed_) c->onDestroy();
+      if (c->awoken_ && !c->destroyed_) guardedCall(*c, "onDestroy", [&] { c->onDestroy(); });
       c->destroyed_ = true;
     }
   });
@@ -211,7 +212,7 @@ void Engine::destroyImmediate(Component& c) {
   auto self = c.shared_from_this();
   routines_.stopAllOwnedBy(c);
   disable(c);
-  if (c.awoken_) c.onDestroy();
+  if (c.awoken_) guardedCall(c, "onDestroy", [&] { c.onDestroy(); });
   c.destroyed_ = true;
   auto& list = c.object_->components_;
   std::erase_if(list, [&](auto& p) { return p.get() == &c; });
@@ -347,7 +348,7 @@ void Engine::runStarts() {
     c->startQueued_ = false;
     if (c->started_ || !c->enableNotified_) continue;
     c->started_ = true;
-    c->start();
+    guardedCall(*c, "start", [&] { c->start(); });
   }
   std::erase_if(startQueue_, [](const Ref<Component>& r) {
     Component* c = r.get();
@@ -361,8 +362,8 @@ void Engine::runUpdates(bool late) {
   for (std::size_t i = 0; i < n; ++i) {
     Component* c = updateList_[i];
     if (!c || !c->started_) continue;
-    if (late) c->lateUpdate();
-    else c->update();
+    if (late) guardedCall(*c, "lateUpdate", [&] { c->lateUpdate(); });
+    else guardedCall(*c, "update", [&] { c->update(); });
   }
 }
 

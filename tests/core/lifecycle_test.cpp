@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/engine.hpp"
+#include "platform/core/log.hpp"
 
 using namespace engine;
 
@@ -171,4 +172,27 @@ TEST_F(Lifecycle, WorldTransformsComposeThroughParents) {
   EXPECT_FLOAT_EQ(child.rotation(), 90);
 }
 
+}  // namespace
+
+namespace {
+TEST_F(Lifecycle, AnErrorInAHookEndsThatCallOnly) {
+  struct Thrower : Component {
+    int updates = 0;
+    void update() override {
+      ++updates;
+      throw std::runtime_error("The list get random need count > 0");
+    }
+  };
+  std::vector<std::string> lines;
+  const int sink = Log::addSink([&](std::string_view l) { lines.emplace_back(l); });
+  auto& t = engine.createObject("t").addComponent<Thrower>();
+  probe(engine.createObject("after"), "after");
+  frame();
+  frame();
+  Log::removeSink(sink);
+  EXPECT_EQ(t.updates, 2);
+  EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "after:update"), 2) << "other components still run";
+  ASSERT_FALSE(lines.empty());
+  EXPECT_NE(lines[0].find("\"t\" failed in update: The list get random need count > 0"), std::string::npos) << lines[0];
+}
 }  // namespace
