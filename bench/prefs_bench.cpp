@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "platform/prefs/pref_store.hpp"
 
@@ -74,6 +75,34 @@ void BM_WorstFrameOf100kFrames(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_WorstFrameOf100kFrames)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Frames spaced out as in play (1 ms apart here, to keep the run short), so that the log is
+// checkpointed and reused as it is in the game: back to back commits never leave the checkpoint
+// thread a moment in which the whole log is copied, and the log only grows.
+void BM_WorstFrameOfPacedFrames(benchmark::State& state) {
+  constexpr int kFrames = 6000;
+  constexpr auto kSpacing = std::chrono::milliseconds(1);
+  for (auto _ : state) {
+    ScratchStore scratch;
+    if (!scratch.get()) return state.SkipWithError("cannot open a store in the temp folder");
+    float playTime = 0;
+    double worst = 0, total = 0;
+    auto next = std::chrono::steady_clock::now();
+    for (int i = 0; i < kFrames; ++i) {
+      next += kSpacing;
+      auto start = std::chrono::steady_clock::now();
+      bool ok = frame(*scratch.get(), playTime);
+      double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+      if (!ok) return state.SkipWithError("commit failed");
+      worst = std::max(worst, us);
+      total += us;
+      std::this_thread::sleep_until(next);
+    }
+    state.counters["mean_frame_us"] = total / kFrames;
+    state.counters["worst_frame_us"] = worst;
+  }
+}
+BENCHMARK(BM_WorstFrameOfPacedFrames)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,0 +1,44 @@
+#include "platform/host/host_bridge.hpp"
+
+#include "platform/core/log.hpp"
+
+namespace engine {
+
+HostBridge::HostBridge(std::unique_ptr<HostTransport> transport) : transport_(std::move(transport)) {
+  if (!transport_) transport_ = std::make_unique<NullHostTransport>();
+}
+
+void HostBridge::reportUiEvent(std::string_view name) {
+  transport_->send("Click" + std::string(name));
+}
+
+void HostBridge::requestRewardedAd(std::string_view kind, Callback callback) {
+  if (kind.empty()) {
+    Log::line("广告类型为空!");
+    return;
+  }
+  std::string key = "Reward" + std::string(kind);
+  rewards_.insert_or_assign(key, std::make_shared<const Callback>(std::move(callback)));
+  transport_->send(key);
+}
+
+void HostBridge::reportScene(std::string_view name) {
+  transport_->send("Load" + std::string(name));
+}
+
+void HostBridge::deliver(std::string_view message) {
+  auto found = rewards_.find(message);
+  if (found == rewards_.end()) {
+    Log::line("host: ignored the message \"" + std::string(message) + "\": nothing is registered under it");
+    return;
+  }
+  // A copy of the handle: the callback may change the table while it runs.
+  std::shared_ptr<const Callback> callback = found->second;
+  if (*callback) (*callback)();
+}
+
+void HostBridge::deliverIncoming() {
+  for (const std::string& message : transport_->takeIncoming()) deliver(message);
+}
+
+}  // namespace engine

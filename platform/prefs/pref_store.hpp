@@ -1,0 +1,60 @@
+#pragma once
+// The game's persistent preferences: 32-bit ints, 32-bit floats and UTF-8 strings by key, in one
+// SQLite file.
+//
+// Reads come from an in-memory copy loaded at open, and writes are visible at once; the disk is
+// written only by commit(), which the game calls once per frame and at exit, so a kill loses at
+// most the last frame's writes. Keys are case-sensitive and kept byte for byte. Each key holds one
+// kind of value: reading it as another kind yields the fallback, writing another kind replaces it.
+//
+// Everything here runs on the game thread; checkpoints of the write-ahead log run on a background
+// thread of the store's own (see checkpointer.hpp).
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/core/result.hpp"
+
+namespace engine {
+
+class PrefStore {
+ public:
+  // Opens the file, creating it and its folders when missing. A file that is not a preference
+  // database, is damaged, or cannot be read and written is an error naming the file; such a file
+  // is left exactly as it was.
+  static Result<std::unique_ptr<PrefStore>> open(const std::filesystem::path& file);
+
+  // Closes the store if close() was not called; a failure is written to the log.
+  ~PrefStore();
+  PrefStore(const PrefStore&) = delete;
+  PrefStore& operator=(const PrefStore&) = delete;
+
+  int getInt(std::string_view key, int fallback = 0) const;
+  float getFloat(std::string_view key, float fallback = 0) const;
+  std::string getString(std::string_view key, std::string_view fallback = "") const;
+
+  void setInt(std::string_view key, int value);
+  void setFloat(std::string_view key, float value);
+  void setString(std::string_view key, std::string_view value);
+
+  // Removes every key; the file is emptied at the next commit.
+  void deleteAll();
+
+  // Writes every change since the last successful commit in one transaction; does nothing when
+  // nothing changed. On failure nothing is written and the changes are kept for the next commit.
+  Result<void> commit();
+
+  // Commits, stops the checkpoint thread and empties the log into the database. Values stay
+  // readable afterwards, but nothing more reaches the disk.
+  Result<void> close();
+
+  const std::filesystem::path& file() const;
+
+ private:
+  struct State;
+  explicit PrefStore(std::unique_ptr<State> state);
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace engine
