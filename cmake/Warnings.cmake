@@ -5,8 +5,9 @@ target_compile_options(stickdrive_options INTERFACE
   # Keep floating point results identical between builds: physics runs must replay exactly.
   -ffp-contract=off)
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-  # GCC 12 reports false -Wrestrict overlaps inside libstdc++'s string concatenation at -O2.
-  target_compile_options(stickdrive_options INTERFACE -Wno-restrict)
+  # GCC 12 reports false overlaps, overflows and uninitialised reads inside libstdc++'s strings,
+  # vectors and variants once inlined at -O2 and above (fixed in later releases).
+  target_compile_options(stickdrive_options INTERFACE -Wno-restrict -Wno-stringop-overflow -Wno-maybe-uninitialized)
 endif()
 if(STICKDRIVE_WERROR)
   target_compile_options(stickdrive_options INTERFACE -Werror)

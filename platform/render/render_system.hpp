@@ -30,11 +30,24 @@ class RenderSystem : public EngineSystem {
 
   void render(Engine& engine) override;
 
+  // Draws the current frame onto any renderer (a screenshot's offscreen one); the system's own
+  // renderer and view are left as they are.
+  void drawFrame(Engine& engine, Renderer& target);
+  std::size_t worldDrawableCount() const { return world_.size(); }
+  std::size_t overlayCount() const { return overlays_.size(); }
+
  private:
+  WorldView drawInto(Engine& engine, Renderer& target);
+
   std::unique_ptr<Renderer> renderer_;
   std::vector<WorldDrawable*> world_;
   std::vector<OverlayDrawable*> overlays_;
   WorldView view_;
+  // What is being drawn right now: a drawable removed meanwhile is blanked out here, one added
+  // meanwhile waits for the next frame.
+  std::vector<WorldDrawable*> drawingWorld_;
+  std::vector<OverlayDrawable*> drawingOverlays_;
+  int drawDepth_ = 0;
 };
 
 }  // namespace engine

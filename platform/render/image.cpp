@@ -1,0 +1,39 @@
+#include "platform/render/image.hpp"
+
+#include <cstddef>
+#include <limits>
+
+// The library is C written for older compilers; its warnings are not ours.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wunused-parameter"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb_image_write.h>
+#pragma GCC diagnostic pop
+
+namespace engine {
+
+Color Image::pixel(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width || y >= height) return Color::clear();
+  const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
+  if (i + 3 >= rgba.size()) return Color::clear();
+  return {rgba[i] / 255.0f, rgba[i + 1] / 255.0f, rgba[i + 2] / 255.0f, rgba[i + 3] / 255.0f};
+}
+
+Result<void> writePng(const Image& image, const std::filesystem::path& file) {
+  const std::string name = file.string();
+  if (image.width <= 0 || image.height <= 0)
+    return fail("cannot write " + name + ": the image is empty (" + std::to_string(image.width) + "x" +
+                std::to_string(image.height) + ")");
+  if (image.width > std::numeric_limits<int>::max() / 4 / image.height ||
+      image.rgba.size() != static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4)
+    return fail("cannot write " + name + ": the pixel data does not match its " + std::to_string(image.width) + "x" +
+                std::to_string(image.height) + " size");
+  if (!stbi_write_png(name.c_str(), image.width, image.height, 4, image.rgba.data(), image.width * 4))
+    return fail("cannot write the PNG file " + name + " (is the folder there and writable?)");
+  return {};
+}
+
+}  // namespace engine

@@ -1,0 +1,27 @@
+#include "platform/render/screenshot.hpp"
+
+#include "platform/core/engine.hpp"
+#include "platform/render/image.hpp"
+#include "platform/render/render_system.hpp"
+#include "platform/render/sdl_renderer.hpp"
+
+namespace engine {
+
+Result<Image> renderOffscreen(Engine& engine, int width, int height) {
+  RenderSystem* system = engine.system<RenderSystem>();
+  if (!system) return fail("cannot take a screenshot: the engine has no render system");
+  auto target = SdlRenderer::offscreen(width, height);
+  if (!target) return fail("cannot take a screenshot: " + target.error());
+  system->drawFrame(engine, **target);
+  auto image = (*target)->capture();
+  if (!image) return fail("cannot take a screenshot: the offscreen image could not be read back");
+  return std::move(*image);
+}
+
+Result<void> saveScreenshot(Engine& engine, const std::filesystem::path& file, int width, int height) {
+  auto image = renderOffscreen(engine, width, height);
+  if (!image) return fail(image.error());
+  return writePng(*image, file);
+}
+
+}  // namespace engine

@@ -1,0 +1,39 @@
+#pragma once
+// A held on-screen button with a name ("gas", "brake"): it reads held, through
+// engine.input().controlHeld(name), for every frame the mouse or any finger is down over it. While
+// held it tints its Image with pressedColor.
+//
+// The kit's UI compatibility switch (UiSystem::setUiCompatibility) decides what happens when other
+// UI lies over the control at the pointer: off (the default), the UI above takes the touch and the
+// control is not held; on, the control is held through it.
+#include <string>
+
+#include "platform/core/component.hpp"
+#include "platform/core/math.hpp"
+#include "platform/core/result.hpp"
+
+namespace engine {
+
+class Engine;
+class UiImage;
+
+class OnScreenControl : public Component {
+ public:
+  std::string controlName;
+  Color pressedColor = Color::rgb(0xb4b4b4);
+
+  bool held() const { return held_; }
+  void setHeld(bool held) { held_ = held; }
+  UiImage* target() const;
+  Color currentTint() const { return held_ ? pressedColor : Color::white(); }
+
+  Result<void> validate() const;
+
+ private:
+  bool held_ = false;
+};
+
+// Forwards to the engine's UiSystem (logged when there is none).
+void setUiCompatibility(Engine& engine, bool compatible);
+
+}  // namespace engine

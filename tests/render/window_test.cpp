@@ -1,0 +1,180 @@
+// The window on SDL's dummy video driver (no display): SDL events become the engine's input events.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include "platform/core/engine.hpp"
+#include "platform/render/render_system.hpp"
+#include "platform/render/window.hpp"
+
+namespace engine {
+namespace {
+
+class WindowEvents : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
+    auto opened = Window::open({});
+    if (!opened) GTEST_SKIP() << opened.error();
+    window = std::move(*opened);
+  }
+
+  SDL_Event key(SDL_Keycode code, bool down, bool repeat = false) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.keysym.sym = code;
+    e.key.repeat = repeat;
+    return e;
+  }
+  SDL_Event mouse(Uint32 type, int x, int y, Uint32 which = 0) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+      e.motion.x = x;
+      e.motion.y = y;
+      e.motion.which = which;
+    } else {
+      e.button.x = x;
+      e.button.y = y;
+      e.button.button = SDL_BUTTON_LEFT;
+      e.button.which = which;
+    }
+    return e;
+  }
+  SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.touchId = 1;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    return e;
+  }
+  void feed(const SDL_Event& e) { EXPECT_TRUE(window->handleEvent(e, engine.input())); }
+
+  Engine engine;
+  std::unique_ptr<Window> window;
+};
+
+TEST_F(WindowEvents, OpensAt1280x720) {
+  EXPECT_EQ(window->windowSize(), (Vec2{1280, 720}));
+  EXPECT_EQ(window->outputSize(), (Vec2{1280, 720}));
+  EXPECT_FALSE(window->fullscreen());
+}
+
+TEST_F(WindowEvents, KeysBecomeKeyEvents) {
+  feed(key(SDLK_LEFT, true));
+  feed(key(SDLK_F3, true));
+  feed(key(SDLK_a, true));  // not a game key
+  engine.step(1.0 / 60);
+  EXPECT_TRUE(engine.input().keyHeld(Key::Left));
+  EXPECT_TRUE(engine.input().keyPressedThisFrame(Key::F3));
+  feed(key(SDLK_LEFT, true, true));  // auto-repeat is not a new press
+  engine.step(1.0 / 60);
+  EXPECT_TRUE(engine.input().keyHeld(Key::Left));
+  EXPECT_FALSE(engine.input().keyPressedThisFrame(Key::Left));
+  feed(key(SDLK_LEFT, false));
+  engine.step(1.0 / 60);
+  EXPECT_FALSE(engine.input().keyHeld(Key::Left));
+}
+
+TEST_F(WindowEvents, LosingFocusReleasesWhatIsHeld) {
+  feed(key(SDLK_RIGHT, true));
+  feed(mouse(SDL_MOUSEBUTTONDOWN, 10, 20));
+  engine.step(1.0 / 60);
+  ASSERT_TRUE(engine.input().keyHeld(Key::Right));
+  ASSERT_EQ(engine.input().pointers().size(), 1u);
+  SDL_Event focus{};
+  focus.type = SDL_WINDOWEVENT;
+  focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  feed(focus);
+  engine.step(1.0 / 60);
+  EXPECT_FALSE(engine.input().keyHeld(Key::Right));
+  EXPECT_TRUE(engine.input().pointers().empty());
+}
+
+TEST_F(WindowEvents, MouseIsPointerZeroAndTouchCopiesAreSkipped) {
+  feed(mouse(SDL_MOUSEMOTION, 5, 5));  // hover: nothing
+  feed(mouse(SDL_MOUSEBUTTONDOWN, 100, 200));
+  feed(mouse(SDL_MOUSEMOTION, 110, 210));
+  feed(mouse(SDL_MOUSEBUTTONDOWN, 1, 1, SDL_TOUCH_MOUSEID));
+  engine.step(1.0 / 60);
+  const auto& events = engine.input().pointerEvents();
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[0].id, 0);
+  EXPECT_EQ(events[0].phase, PointerEvent::Phase::Down);
+  EXPECT_EQ(events[0].position, (Vec2{100, 200}));
+  EXPECT_EQ(events[1].phase, PointerEvent::Phase::Move);
+  ASSERT_EQ(engine.input().pointers().size(), 1u);
+  EXPECT_EQ(engine.input().pointers()[0].position, (Vec2{110, 210}));
+  feed(mouse(SDL_MOUSEBUTTONUP, 110, 210));
+  engine.step(1.0 / 60);
+  EXPECT_TRUE(engine.input().pointers().empty());
+}
+
+TEST_F(WindowEvents, FingersAreTheirOwnPointersInOutputPixels) {
+  // SDL's finger 0 must not be taken for the mouse.
+  feed(finger(SDL_FINGERDOWN, 0, 0.5f, 0.25f));
+  feed(finger(SDL_FINGERDOWN, 7, 0.75f, 1.0f));
+  feed(finger(SDL_FINGERMOTION, 99, 0.1f, 0.1f));  // never went down
+  engine.step(1.0 / 60);
+  const auto& pointers = engine.input().pointers();
+  ASSERT_EQ(pointers.size(), 2u);
+  EXPECT_NE(pointers[0].id, 0);
+  EXPECT_NE(pointers[1].id, 0);
+  EXPECT_NE(pointers[0].id, pointers[1].id);
+  EXPECT_EQ(pointers[0].position, (Vec2{640, 180}));
+  EXPECT_EQ(pointers[1].position, (Vec2{960, 720}));
+  feed(finger(SDL_FINGERUP, 0, 0.5f, 0.25f));
+  engine.step(1.0 / 60);
+  ASSERT_EQ(engine.input().pointers().size(), 1u);
+  EXPECT_EQ(engine.input().pointers()[0].position, (Vec2{960, 720}));
+}
+
+TEST_F(WindowEvents, ClosingTheWindowEndsTheLoop) {
+  SDL_Event close{};
+  close.type = SDL_WINDOWEVENT;
+  close.window.event = SDL_WINDOWEVENT_CLOSE;
+  EXPECT_FALSE(window->handleEvent(close, engine.input()));
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  EXPECT_FALSE(window->pollEvents(engine));
+}
+
+TEST_F(WindowEvents, RendersAndPresentsIntoTheWindow) {
+  auto renderer = window->createRenderer();
+  ASSERT_TRUE(renderer.ok()) << renderer.error();
+  SdlRenderer* sdl = renderer->get();
+  EXPECT_FALSE(window->createRenderer().ok());  // one renderer per window
+  sdl->beginFrame(Color::rgb(0xff0000));
+  sdl->fillRect({0, 0, 10, 10}, Color::rgb(0x00ff00));
+  sdl->endFrame();
+  auto image = sdl->capture();
+  ASSERT_TRUE(image);
+  EXPECT_EQ(image->pixel(5, 5), Color::rgb(0x00ff00));
+  EXPECT_EQ(image->pixel(50, 50), Color::rgb(0xff0000));
+  window->present();
+  // A graphics card's back buffer is gone once presented; a frame drawn on the CPU stays.
+  EXPECT_EQ(sdl->capture().has_value(), sdl->software());
+  // The window closing first leaves the renderer harmless.
+  window.reset();
+  sdl->beginFrame(Color::white());
+  sdl->fillCircle({0, 0}, 5, Color::black());
+  sdl->drawText("分数", {0, 0, 10, 10}, TextStyle{});
+  sdl->endFrame();
+}
+
+TEST(FrameLimiter, HoldsSixtyFramesPerSecond) {
+  FrameLimiter limiter(60);
+  limiter.wait();
+  const auto start = std::chrono::steady_clock::now();
+  double total = 0;
+  for (int i = 0; i < 6; ++i) total += limiter.wait();
+  const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_GE(elapsed, 6 / 60.0 - 0.002);
+  EXPECT_NEAR(total, elapsed, 0.01);
+}
+
+}  // namespace
+}  // namespace engine
