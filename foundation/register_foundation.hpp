@@ -1,0 +1,4 @@
+#pragma once
+#include "platform/content/component_registry.hpp"
+
+void registerFoundationComponents(engine::ComponentRegistry& registry);

@@ -1,0 +1,5 @@
+#include "foundation/sound_controler.hpp"
+
+void SoundControler::playOnce(const engine::SoundRef& clip) {
+  if (auto* source = adSource.get(); source && !clip.empty()) source->playOneShot(clip);
+}

@@ -1,0 +1,27 @@
+#pragma once
+// The sound bank of a level: the general source for one-shots, the engine sound, and every clip.
+#include <vector>
+
+#include "foundation/singleton.hpp"
+#include "platform/audio/audio_source.hpp"
+#include "platform/content/field_codec.hpp"
+
+class SoundControler : public Singleton<SoundControler> {
+ public:
+  engine::Ref<engine::AudioSource> adSource;
+  engine::Ref<engine::AudioSource> SoundGas;
+  engine::SoundRef clipStone;
+  engine::SoundRef clipBox;
+  engine::SoundRef clipCarHit;
+  engine::SoundRef clipBulk;
+  engine::SoundRef clipContainer;
+  engine::SoundRef clipWin;
+  engine::SoundRef clipButton;
+  std::vector<engine::SoundRef> clipDieEnermies;  // screams 0..8, death cry 9
+  engine::SoundRef clipFire;
+  engine::SoundRef clipBomb;
+  engine::SoundRef clipCoin;
+
+  // Plays a clip once on the general source (nothing when either is missing).
+  void playOnce(const engine::SoundRef& clip);
+};
