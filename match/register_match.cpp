@@ -1,0 +1,3 @@
+#include "match/register_match.hpp"
+
+void registerMatchComponents(engine::ComponentRegistry& registry) { (void)registry; }

@@ -1,0 +1,5 @@
+#pragma once
+#include "platform/content/component_registry.hpp"
+
+// Registers this subsystem's component types (and its process-wide statics for the driver).
+void registerMatchComponents(engine::ComponentRegistry& registry);

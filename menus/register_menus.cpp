@@ -1,0 +1,3 @@
+#include "menus/register_menus.hpp"
+
+void registerMenusComponents(engine::ComponentRegistry& registry) { (void)registry; }

@@ -1,0 +1,3 @@
+#include "services/register_services.hpp"
+
+void registerServicesComponents(engine::ComponentRegistry& registry) { (void)registry; }

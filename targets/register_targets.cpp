@@ -1,0 +1,3 @@
+#include "targets/register_targets.hpp"
+
+void registerTargetsComponents(engine::ComponentRegistry& registry) { (void)registry; }

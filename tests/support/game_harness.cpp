@@ -1,0 +1,118 @@
+#include "tests/support/game_harness.hpp"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+
+#include "foundation/register_game.hpp"
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+fs::path freshDataDir() {
+  static std::atomic<int> counter{0};
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  std::string name = info ? std::string(info->test_suite_name()) + "." + info->name() : "harness";
+  for (char& c : name)
+    if (c == '/') c = '_';
+  fs::path dir = fs::temp_directory_path() /
+                 ("stickdrive-game-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" + name);
+  fs::remove_all(dir);
+  return dir;
+}
+}  // namespace
+
+GameHarness::GameHarness() : GameHarness(Settings{}) {}
+
+GameHarness::GameHarness(Settings settings) : settings_(std::move(settings)) {
+  if (settings_.contentDir.empty()) settings_.contentDir = STICKDRIVE_CONTENT_DIR;
+  if (settings_.dataDir.empty()) {
+    settings_.dataDir = freshDataDir();
+    ownsDataDir_ = true;
+  }
+  start();
+}
+
+GameHarness::~GameHarness() {
+  driver_.reset();
+  runtime_.reset();
+  if (ownsDataDir_) fs::remove_all(settings_.dataDir);
+}
+
+void GameHarness::start() {
+  stream_ = std::make_unique<engine::EventStream>(out_);
+  engine::RuntimeOptions o;
+  o.contentDir = settings_.contentDir;
+  o.dataDir = settings_.dataDir;
+  o.seed = settings_.seed;
+  o.logFile = false;
+  o.hostTransport = engine::makeDriverHostTransport(*stream_);
+  if (!settings_.today.empty()) o.today = engine::parseIsoDate(settings_.today);
+  auto made = engine::Runtime::create(std::move(o), registerGameComponents);
+  if (!made) {
+    ADD_FAILURE() << made.error();
+    std::abort();
+  }
+  runtime_ = std::move(made).value();
+  driver_ = std::make_unique<engine::Driver>(*runtime_, *stream_);
+  if (!settings_.firstScene.empty()) {
+    if (auto r = runtime_->engine().loadSceneNow(settings_.firstScene); !r) ADD_FAILURE() << r.error();
+  }
+  take();
+}
+
+void GameHarness::restart() {
+  driver_.reset();
+  if (auto r = runtime_->close(); !r) ADD_FAILURE() << r.error();
+  runtime_.reset();
+  start();
+}
+
+std::vector<json> GameHarness::take() {
+  std::vector<json> fresh;
+  const std::string all = out_.str();
+  std::istringstream in(all.substr(read_));
+  read_ = all.size();
+  for (std::string line; std::getline(in, line);)
+    if (!line.empty()) fresh.push_back(json::parse(line));
+  for (auto& e : fresh) events_.push_back(e);
+  return fresh;
+}
+
+std::vector<json> GameHarness::run(const std::string& commands, bool errorsAllowed) {
+  std::vector<json> produced;
+  std::istringstream in(commands);
+  for (std::string line; std::getline(in, line);) {
+    ++line_;
+    auto r = driver_->execute(line, line_);
+    if (!r) {
+      stream_->event("error", {{"line", line_}, {"message", r.error()}});
+      if (!errorsAllowed) ADD_FAILURE() << "command \"" << line << "\" failed: " << r.error();
+    }
+    for (auto& e : take()) produced.push_back(e);
+  }
+  return produced;
+}
+
+json GameHarness::value(const std::string& command) {
+  for (auto& e : run(command))
+    if (e["event"] == "value") return e["value"];
+  ADD_FAILURE() << "no answer to \"" << command << "\"";
+  return nullptr;
+}
+
+std::vector<std::string> GameHarness::hostMessages() const {
+  std::vector<std::string> out;
+  for (auto& e : events_)
+    if (e["event"] == "host") out.push_back(e["text"]);
+  return out;
+}
+
+std::vector<std::string> GameHarness::logLines() const {
+  std::vector<std::string> out;
+  for (auto& e : events_)
+    if (e["event"] == "log") out.push_back(e["text"]);
+  return out;
+}

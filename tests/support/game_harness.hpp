@@ -1,0 +1,64 @@
+#pragma once
+// A whole game for a test: the real content folder, a fresh data folder, every engine facility
+// headless, and the automation driver, so a test can say what a player does ("click", "key down
+// left", "host RewardX") and then read the store, the host messages, the labels and the time scale.
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/automation/driver.hpp"
+#include "platform/runtime/runtime.hpp"
+
+class GameHarness {
+ public:
+  struct Settings {
+    std::filesystem::path contentDir;  // default: the source tree's content
+    std::filesystem::path dataDir;     // default: a fresh temporary folder, removed afterwards
+    std::uint64_t seed = 1;
+    std::string today;                 // "YYYY-MM-DD", or empty for the real date
+    std::string firstScene;            // loaded at start when not empty
+  };
+
+  GameHarness();
+  explicit GameHarness(Settings settings);
+  ~GameHarness();
+  GameHarness(const GameHarness&) = delete;
+  GameHarness& operator=(const GameHarness&) = delete;
+
+  engine::Runtime& runtime() { return *runtime_; }
+  engine::Engine& engine() { return runtime_->engine(); }
+  const std::filesystem::path& dataDir() const { return settings_.dataDir; }
+
+  // Runs driver commands (one a line). Fails the current test on a command error unless allowed.
+  // Returns the events the commands produced.
+  std::vector<nlohmann::json> run(const std::string& commands, bool errorsAllowed = false);
+  // The answer of one print/find command.
+  nlohmann::json value(const std::string& command);
+
+  // Every event so far, and helpers over them.
+  const std::vector<nlohmann::json>& events() const { return events_; }
+  std::vector<std::string> hostMessages() const;  // texts sent to the host, in order
+  std::vector<std::string> logLines() const;
+  void clearEvents() { events_.clear(); }
+
+  // Ends this "process" (store committed) and starts a new one on the same data folder.
+  void restart();
+
+ private:
+  void start();
+  std::vector<nlohmann::json> take();
+
+  Settings settings_;
+  bool ownsDataDir_ = false;
+  std::ostringstream out_;
+  std::unique_ptr<engine::EventStream> stream_;
+  std::unique_ptr<engine::Runtime> runtime_;
+  std::unique_ptr<engine::Driver> driver_;
+  std::vector<nlohmann::json> events_;
+  std::size_t read_ = 0;
+  int line_ = 0;
+};
