@@ -1,5 +1,8 @@
 #include "app/game_runner.hpp"
 
+#include <SDL.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -7,7 +10,10 @@
 #include "app/game_hooks.hpp"
 #include "platform/automation/driver.hpp"
 #include "platform/core/log.hpp"
+#include "platform/physics/physics_world.hpp"
 #include "platform/prefs/data_dir.hpp"
+#include "platform/render/screenshot.hpp"
+#include "platform/render/window.hpp"
 #include "platform/runtime/runtime.hpp"
 
 namespace stickdrive {
@@ -27,6 +33,15 @@ fs::path findContentDir(const Options& options, const char* argv0) {
   const fs::path installed = exe.parent_path().parent_path() / "share" / "stickdrive";
   if (fs::is_directory(installed / "scenes", ec)) return installed;
   return STICKDRIVE_SOURCE_CONTENT_DIR;
+}
+
+// Only web addresses are handed to the system: the game never opens files or other schemes.
+void openInBrowser(const std::string& url) {
+  if (url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0) {
+    Log::line("not opening \"" + url + "\": only web addresses are opened");
+    return;
+  }
+  if (SDL_OpenURL(url.c_str()) != 0) Log::line("could not open " + url + ": " + SDL_GetError());
 }
 
 int checkContent(const fs::path& contentDir) {
@@ -58,6 +73,27 @@ int runGame(const Options& options, const char* argv0) {
   ro.today = options.today;
   ro.seed = options.seed;
   ro.headless = options.headless;
+  ro.physicsDebug = options.physicsDebug;
+
+  // A window, unless headless. Declared before the runtime so that it outlives the engine.
+  std::unique_ptr<engine::Window> window;
+  if (!options.headless) {
+    engine::WindowOptions wo;
+    wo.width = options.width;
+    wo.height = options.height;
+    auto opened = engine::Window::open(wo);
+    if (!opened) {
+      std::fprintf(stderr, "stickdrive: %s\n", opened.error().c_str());
+      return 1;
+    }
+    window = std::move(opened).value();
+    auto renderer = window->createRenderer();
+    if (!renderer) {
+      std::fprintf(stderr, "stickdrive: %s\n", renderer.error().c_str());
+      return 1;
+    }
+    ro.renderer = std::move(renderer).value();
+  }
 
   // The driver's output is standard output; everything else it must say comes through it too.
   engine::EventStream events(std::cout);
@@ -90,9 +126,28 @@ int runGame(const Options& options, const char* argv0) {
     return driver.run(file, true);
   }
 
-  // Headless: a fixed number of frames (or none), then stop.
-  const int frames = options.frames.value_or(0);
-  for (int i = 0; i < frames && !engine.app().quitRequested(); ++i) runtime.frame(1.0 / 60);
+  if (window) {
+    engine.app().setUrlOpener(openInBrowser);
+    double delta = 1.0 / 60;
+    while (!engine.app().quitRequested() && window->pollEvents(engine)) {
+      // A long stall (a dragged window) is taken as one ordinary frame, not a leap in the world.
+      runtime.frame(std::min(delta, 0.1));
+      if (engine.input().keyPressedThisFrame(engine::Key::F3))
+        if (auto* physics = engine.system<engine::PhysicsWorld>()) physics->setDebugDraw(!physics->debugDraw());
+      window->present();
+      delta = window->waitNextFrame();
+    }
+  } else {
+    // Headless: a fixed number of frames (or none), then stop.
+    const int frames = options.frames.value_or(0);
+    for (int i = 0; i < frames && !engine.app().quitRequested(); ++i) runtime.frame(1.0 / 60);
+  }
+  if (options.screenshot) {
+    if (auto shot = engine::saveScreenshot(engine, *options.screenshot, options.width, options.height); !shot) {
+      std::fprintf(stderr, "stickdrive: %s\n", shot.error().c_str());
+      return 1;
+    }
+  }
   if (auto closed = runtime.close(); !closed) {
     std::fprintf(stderr, "stickdrive: %s\n", closed.error().c_str());
     return 1;

@@ -7,6 +7,10 @@
 #include "platform/content/component_registry.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/statics.hpp"
+#include "platform/physics/collider2d.hpp"
+#include "platform/physics/physics_world.hpp"
+#include "platform/physics/rigidbody2d.hpp"
+#include "platform/render/screenshot.hpp"
 
 namespace engine {
 
@@ -172,6 +176,40 @@ Driver::Driver(Runtime& runtime, EventStream& events) : runtime_(runtime), event
     for (GameObject* o : runtime_.engine().findWithTag(a.rest)) paths.push_back(o->path());
     answer(paths);
     return {};
+  });
+  addCommand("teleport", [this](const Args& a) -> Result<void> {
+    if (a.words.size() < 3) return usage("teleport PATH X Y");
+    const std::size_t n = a.words.size();
+    auto x = parseNumber(a.words[n - 2], "X");
+    auto y = parseNumber(a.words[n - 1], "Y");
+    if (!x) return fail(x.error());
+    if (!y) return fail(y.error());
+    std::string path = a.words[0];
+    for (std::size_t i = 1; i + 2 < n; ++i) path += " " + a.words[i];
+    GameObject* o = runtime_.engine().findByPath(path);
+    if (!o) return fail("no object at \"" + path + "\"");
+    const Vec2 to{static_cast<float>(*x), static_cast<float>(*y)};
+    if (auto* body = o->getComponent<Rigidbody2D>()) body->teleport(to);
+    else o->setPosition({to, o->position().z});
+    return {};
+  });
+  addCommand("contact", [this](const Args& a) -> Result<void> {
+    if (a.words.size() != 2) return usage("contact PATH_A PATH_B");
+    auto* physics = runtime_.engine().system<PhysicsWorld>();
+    if (!physics) return fail("this run has no physics");
+    Collider2D* sides[2] = {nullptr, nullptr};
+    for (int i = 0; i < 2; ++i) {
+      GameObject* o = runtime_.engine().findByPath(a.words[i]);
+      if (!o) return fail("no object at \"" + a.words[i] + "\"");
+      sides[i] = o->getComponent<Collider2D>();
+      if (!sides[i]) return fail("the object \"" + a.words[i] + "\" has no collider");
+    }
+    physics->deliverContact(*sides[0], *sides[1]);
+    return {};
+  });
+  addCommand("screenshot", [this](const Args& a) -> Result<void> {
+    if (a.rest.empty()) return usage("screenshot FILE");
+    return saveScreenshot(runtime_.engine(), a.rest);
   });
   addCommand("quit", [this](const Args&) -> Result<void> {
     quit_ = true;

@@ -175,20 +175,42 @@ Result<GameObject*> resolveReference(const json& j, BuildContext& ctx, const cha
 // Reference to a component of type T on an object of the same file, by the object's path.
 template <class T>
 struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
-  static const char* kind() { return "a path to an object of this file carrying the component, or null"; }
+  static const char* kind() {
+    return "a path to an object of this file carrying the component, {\"path\": PATH, \"index\": N} for the "
+           "N-th such component of that object (from 0), or null";
+  }
   static Result<void> read(const json& j, Ref<T>& out, BuildContext& ctx) {
     if (j.is_null() || (j.is_string() && j.get<std::string>().empty())) {
       out = {};
       return {};
     }
-    if (!j.is_string()) return wrongKind(kind(), j);
-    const std::string path = j.get<std::string>();
-    ctx.defer([&out, &ctx, path]() -> Result<void> {
+    std::string path;
+    std::size_t index = 0;
+    if (j.is_string()) {
+      path = j.get<std::string>();
+    } else if (j.is_object()) {
+      // An object may carry several components of one type (a vehicle's two wheel joints).
+      for (auto& [key, value] : j.items())
+        if (key != "path" && key != "index") return fail("unknown key \"" + key + "\" in a component reference");
+      if (!j.contains("path") || !j["path"].is_string() || j["path"].get<std::string>().empty())
+        return fail("a component reference needs a \"path\" string");
+      if (j.contains("index") && !j["index"].is_number_unsigned())
+        return fail("the \"index\" of a component reference must be a whole number of 0 or more, got " +
+                    describe(j["index"]));
+      path = j["path"].get<std::string>();
+      index = j.value("index", std::size_t{0});
+    } else {
+      return wrongKind(kind(), j);
+    }
+    ctx.defer([&out, &ctx, path, index]() -> Result<void> {
       GameObject* o = ctx.resolve(path);
       if (!o) return fail("no object at the path \"" + path + "\" in this file");
-      T* c = o->getComponent<T>();
-      if (!c) return fail("the object \"" + path + "\" has no component of the expected type");
-      out = Ref<T>(c);
+      const std::vector<T*> found = o->getComponents<T>();
+      if (found.empty()) return fail("the object \"" + path + "\" has no component of the expected type");
+      if (index >= found.size())
+        return fail("the object \"" + path + "\" has " + std::to_string(found.size()) +
+                    " component(s) of the expected type; index " + std::to_string(index) + " asked for");
+      out = Ref<T>(found[index]);
       return {};
     });
     return {};

@@ -62,9 +62,16 @@ class Component : public std::enable_shared_from_this<Component> {
   virtual void onDisable() {}
   virtual void onDestroy() {}
 
+ protected:
+  // For a component whose update and lateUpdate do nothing (a collider, a joint): called in its
+  // constructor, it keeps the component out of the engine's per-frame loop.
+  void skipFrameSteps() { frameSteps_ = false; }
+
  private:
   friend class Engine;
   friend class GameObject;
+
+  bool frameSteps_ = true;
 
   GameObject* object_ = nullptr;
   const ComponentType* type_ = nullptr;

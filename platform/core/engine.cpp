@@ -59,8 +59,10 @@ void Engine::wake(Component& c) {
 void Engine::enable(Component& c) {
   if (c.destroyed_ || c.enableNotified_ || !c.enabled_ || !c.object_->activeInHierarchy()) return;
   c.enableNotified_ = true;
-  c.updateSlot_ = static_cast<int>(updateList_.size());
-  updateList_.push_back(&c);
+  if (c.frameSteps_) {
+    c.updateSlot_ = static_cast<int>(updateList_.size());
+    updateList_.push_back(&c);
+  }
   if (!c.started_ && !c.startQueued_) {
     c.startQueued_ = true;
     startQueue_.emplace_back(&c);

@@ -6,6 +6,14 @@
 #include "platform/audio/audio_components.hpp"
 #include "platform/audio/open_audio_device.hpp"
 #include "platform/core/log.hpp"
+#include "platform/fx/register.hpp"
+#include "platform/physics/physics_world.hpp"
+#include "platform/physics/register.hpp"
+#include "platform/render/null_renderer.hpp"
+#include "platform/render/register.hpp"
+#include "platform/render/render_system.hpp"
+#include "platform/ui/register.hpp"
+#include "platform/ui/ui_system.hpp"
 #include "platform/host/host_transport.hpp"
 
 namespace engine {
@@ -31,7 +39,13 @@ class StoreCommitSystem : public EngineSystem {
 };
 }  // namespace
 
-void registerEngineComponents(ComponentRegistry& registry) { registerAudioComponents(registry); }
+void registerEngineComponents(ComponentRegistry& registry) {
+  registerPhysicsComponents(registry);
+  registerRenderComponents(registry);
+  registerUiComponents(registry);
+  registerAudioComponents(registry);
+  registerFxComponents(registry);
+}
 
 Result<std::unique_ptr<Runtime>> Runtime::create(RuntimeOptions options, const Hook& registerGame) {
   std::unique_ptr<Runtime> rt(new Runtime());
@@ -77,9 +91,15 @@ Result<std::unique_ptr<Runtime>> Runtime::create(RuntimeOptions options, const H
   e.app().fixToday(options.today);
   e.random().reseed(options.seed ? *options.seed : std::random_device{}());
 
+  // Systems run in the order of the frame: UI input, physics, drawing, then the store's commit.
+  e.addSystem(std::make_unique<UiSystem>());
+  auto& physics = static_cast<PhysicsWorld&>(e.addSystem(std::make_unique<PhysicsWorld>(e)));
+  physics.setDebugDraw(options.physicsDebug);
+  std::unique_ptr<Renderer> renderer = std::move(options.renderer);
+  if (!renderer) renderer = std::make_unique<NullRenderer>();
+  e.addSystem(std::make_unique<RenderSystem>(std::move(renderer)));
   rt->audio_ = openAudioDevice({options.contentDir / "sounds", options.headless});
   installAudio(e, *rt->audio_);
-
   e.addSystem(std::make_unique<StoreCommitSystem>(*rt->prefs_));
   return rt;
 }

@@ -17,6 +17,7 @@
 #include "platform/core/result.hpp"
 #include "platform/host/host_bridge.hpp"
 #include "platform/prefs/pref_store.hpp"
+#include "platform/render/renderer.hpp"
 
 namespace engine {
 
@@ -32,6 +33,9 @@ struct RuntimeOptions {
   std::optional<std::uint64_t> seed;
   bool logFile = true;  // stickdrive.log in the data folder
   bool headless = true;  // null audio; no window
+  // What the frame is drawn on (a window's renderer); the null renderer when empty.
+  std::unique_ptr<Renderer> renderer;
+  bool physicsDebug = false;
 };
 
 class Runtime {

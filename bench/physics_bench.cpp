@@ -1,0 +1,82 @@
+// The cost of one physics frame in a busy level (tests/physics/busy_level.hpp), stepped through the
+// engine (components, transform exchange, trigger delivery, the engine's frame) against the same
+// world built and stepped in bare Box2D, in the same run. Both run the same course bit for bit (the
+// counters show both distances). Target: the engine's frame costs no more than 1.15 times bare
+// Box2D's step.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+#include "platform/core/log.hpp"
+#include "tests/physics/busy_level.hpp"
+
+namespace {
+
+using namespace busy_level;
+
+constexpr int kWarmUp = 120;  // the level settles: crates and ragdolls land and go to sleep
+constexpr int kFrames = 3000;  // 50 s of driving: the vehicle crosses crates, ragdolls and coins
+
+const Level& level() {
+  static const Level l = busyLevel();
+  return l;
+}
+
+void BM_EngineFrame(benchmark::State& state) {
+  Log::setStderrEnabled(false);
+  EngineLevel world(level());
+  for (int i = 0; i < kWarmUp; ++i) world.frame();
+  for (auto _ : state) world.frame();
+  state.counters["bodies"] = static_cast<double>(world.bodies());
+  state.counters["metres"] = world.distance();
+  state.counters["coins"] = world.coins();
+}
+BENCHMARK(BM_EngineFrame)->Iterations(kFrames)->Unit(benchmark::kMicrosecond);
+
+void BM_BareBox2DStep(benchmark::State& state) {
+  BareLevel world(level());
+  for (int i = 0; i < kWarmUp; ++i) world.frame();
+  for (auto _ : state) world.frame();
+  state.counters["metres"] = world.distance();
+}
+BENCHMARK(BM_BareBox2DStep)->Iterations(kFrames)->Unit(benchmark::kMicrosecond);
+
+// Both worlds frame by frame, side by side, so both see the same machine state; the ratio is the
+// engine's cost over bare Box2D's.
+void BM_EngineOverBox2D(benchmark::State& state) {
+  Log::setStderrEnabled(false);
+  using Clock = std::chrono::steady_clock;
+  double engineSeconds = 0, bareSeconds = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    EngineLevel engineWorld(level());
+    BareLevel bareWorld(level());
+    for (int i = 0; i < kWarmUp; ++i) {
+      engineWorld.frame();
+      bareWorld.frame();
+    }
+    state.ResumeTiming();
+    for (int i = 0; i < kFrames; ++i) {
+      const auto t0 = Clock::now();
+      engineWorld.frame();
+      const auto t1 = Clock::now();
+      bareWorld.frame();
+      const auto t2 = Clock::now();
+      engineSeconds += std::chrono::duration<double>(t1 - t0).count();
+      bareSeconds += std::chrono::duration<double>(t2 - t1).count();
+    }
+    state.PauseTiming();
+    state.counters["engine_metres"] = engineWorld.distance();
+    state.counters["box2d_metres"] = bareWorld.distance();
+    state.ResumeTiming();
+  }
+  const double frames = static_cast<double>(state.iterations()) * kFrames;
+  state.counters["engine_us"] = engineSeconds / frames * 1e6;
+  state.counters["box2d_us"] = bareSeconds / frames * 1e6;
+  state.counters["ratio"] = engineSeconds / bareSeconds;
+}
+BENCHMARK(BM_EngineOverBox2D)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,22 @@
+#pragma once
+// Draws the physics world over the game: every shape (static green, kinematic blue, dynamic pink,
+// sleeping grey, triggers yellow), every joint (anchors and the line between them) and every touching
+// contact point (red). Only what is in view is drawn, so a long terrain chain costs little.
+#include "platform/render/drawable.hpp"
+
+namespace engine {
+
+class PhysicsWorld;
+
+class PhysicsDebugOverlay : public WorldDrawable {
+ public:
+  explicit PhysicsDebugOverlay(const PhysicsWorld& world) : world_(world) {}
+  void drawWorld(Renderer& renderer, const WorldView& view) override;
+  // Over everything else in the world.
+  int sortingOrder() const override { return 1 << 30; }
+
+ private:
+  const PhysicsWorld& world_;
+};
+
+}  // namespace engine
