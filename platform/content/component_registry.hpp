@@ -101,9 +101,14 @@ class TypeBuilder {
     spec.name = name;
     spec.kind = FieldCodec<V>::kind();
     spec.read = [set](Component& c, const nlohmann::json& j, BuildContext& ctx) -> Result<void> {
-      V value{};
-      if (auto r = FieldCodec<V>::read(j, value, ctx); !r) return r;
-      set(static_cast<T&>(c), std::move(value));
+      // The value outlives this call: a reference kind is only linked once the whole file exists,
+      // so the component is told after its value's own link has run.
+      auto value = std::make_shared<V>();
+      if (auto r = FieldCodec<V>::read(j, *value, ctx); !r) return r;
+      ctx.defer([set, value, target = &c]() -> Result<void> {
+        set(static_cast<T&>(*target), std::move(*value));
+        return {};
+      });
       return {};
     };
     spec.write = [get](const Component& c) { return FieldCodec<V>::write(get(static_cast<const T&>(c))); };

@@ -26,7 +26,9 @@ struct BodyRecord;
 
 class Collider2D : public Component {
  public:
-  Collider2D() { skipFrameSteps(); }  // nothing to do per frame: the physics world steps it
+  // Nothing to do per frame (the physics world steps it), so it stays out of the per-frame loop; a
+  // class derived from it gets no update() either.
+  Collider2D() { skipFrameSteps(); }
 
   // Where the shape sits in its object's local space, before scale.
   Vec2 offset() const { return offset_; }

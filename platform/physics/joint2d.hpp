@@ -39,7 +39,9 @@ struct JointMotor2D {
 
 class Joint2D : public Component {
  public:
-  Joint2D() { skipFrameSteps(); }  // nothing to do per frame: the physics world steps it
+  // Nothing to do per frame (the physics world steps it), so it stays out of the per-frame loop; a
+  // class derived from it gets no update() either.
+  Joint2D() { skipFrameSteps(); }
 
   Rigidbody2D* connectedBody() const { return connected_.body.get(); }
   void setConnectedBody(Rigidbody2D* body);

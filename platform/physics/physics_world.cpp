@@ -36,12 +36,6 @@ Collider2D* colliderOf(const b2Fixture* f) {
 
 bool involvesTrigger(const b2Contact* c) { return c->GetFixtureA()->IsSensor() || c->GetFixtureB()->IsSensor(); }
 
-BodyRecord* recordOn(const GameObject& o) {
-  for (auto* rb : o.getComponents<Rigidbody2D>())
-    if (rb->box2dBody()) return reinterpret_cast<BodyRecord*>(rb->box2dBody()->GetUserData().pointer);
-  return nullptr;
-}
-
 bool isBelow(const GameObject* o, const GameObject& ancestor) {
   for (const GameObject* p = o ? o->parent() : nullptr; p; p = p->parent())
     if (p == &ancestor) return true;
@@ -241,6 +235,7 @@ BodyRecord* PhysicsWorld::createBody(Rigidbody2D& rb) {
   bodies_.push_back(std::move(record));
   hierarchyDirty_ = true;
   rb.record_ = r;
+  bodyOf_.emplace(&o, r);  // a second Rigidbody2D on one object is not its body
 
   rehomeColliders(o);
   applyMass(*r);
@@ -260,6 +255,7 @@ void PhysicsWorld::destroyBody(BodyRecord* r) {
   r->colliders.clear();
   world_.DestroyBody(r->body);  // its joints say goodbye and wait for the body to come back
   if (r->rigidbody) r->rigidbody->record_ = nullptr;
+  if (auto it = bodyOf_.find(r->object); it != bodyOf_.end() && it->second == r) bodyOf_.erase(it);
   for (auto& other : bodies_)
     if (other->parentBody == r) other->parentBody = nullptr;
   std::erase_if(bodies_, [r](const auto& p) { return p.get() == r; });
@@ -376,9 +372,14 @@ void PhysicsWorld::teleport(BodyRecord& r, Vec2 position) {
 
 // ---------------------------------------------------------------- colliders
 
+BodyRecord* PhysicsWorld::bodyOn(const GameObject& o) const {
+  auto it = bodyOf_.find(&o);
+  return it == bodyOf_.end() ? nullptr : it->second;
+}
+
 BodyRecord* PhysicsWorld::resolveBodyFor(const Collider2D& c) const {
   for (const GameObject* o = &c.gameObject(); o; o = o->parent())
-    if (BodyRecord* r = recordOn(*o)) return r;
+    if (BodyRecord* r = bodyOn(*o)) return r;
   return nullptr;
 }
 
@@ -557,7 +558,7 @@ void PhysicsWorld::refreshHierarchy() {
     r->parentBody = nullptr;
     for (const GameObject* o = r->object->parent(); o; o = o->parent()) {
       ++r->depth;
-      if (!r->parentBody) r->parentBody = recordOn(*o);
+      if (!r->parentBody) r->parentBody = bodyOn(*o);
     }
     // Its links now end somewhere else: keep them from here on, and take the transform afresh at the
     // next exchange (whatever moved meanwhile is picked up then).

@@ -148,6 +148,7 @@ class PhysicsWorld : public EngineSystem {
   void updateContinuous(physics::BodyRecord& record, const b2Vec2& pendingForce);
   void forceAdded(physics::BodyRecord& record, const b2Vec2& force);
   physics::BodyRecord* resolveBodyFor(const Collider2D& collider) const;
+  physics::BodyRecord* bodyOn(const GameObject& object) const;  // its Rigidbody2D's, if enabled
   physics::BodyRecord* makeColliderBody(Collider2D& collider);
   void insertSorted(physics::BodyRecord* record);
   void rehomeColliders(GameObject& subtreeRoot);
@@ -161,6 +162,7 @@ class PhysicsWorld : public EngineSystem {
   std::unique_ptr<PhysicsDebugOverlay> overlay_;
 
   std::vector<std::unique_ptr<physics::BodyRecord>> bodies_;  // by (depth, sequence)
+  std::unordered_map<const GameObject*, physics::BodyRecord*> bodyOf_;  // objects with an enabled Rigidbody2D
   std::vector<Joint2D*> pendingJoints_;                       // enabled, waiting for a body
   std::unordered_map<std::uint64_t, int> touching_;            // trigger pair -> Box2D contacts touching
   // Pairs whose contacts Box2D dropped and makes again (a type switch, a reshape): their next start,

@@ -26,7 +26,9 @@ enum class BodyType { Dynamic, Kinematic, Static };
 
 class Rigidbody2D : public Component {
  public:
-  Rigidbody2D() { skipFrameSteps(); }  // nothing to do per frame: the physics world steps it
+  // Nothing to do per frame (the physics world steps it), so it stays out of the per-frame loop; a
+  // class derived from it gets no update() either.
+  Rigidbody2D() { skipFrameSteps(); }
 
   BodyType bodyType() const { return bodyType_; }
   // A ragdoll part standing still until it is hit becomes dynamic here and starts to fall.

@@ -217,3 +217,24 @@ TEST_F(Content, CheckAllReportsEveryBrokenFile) {
 }
 
 }  // namespace
+
+namespace {
+struct Linked : Component {
+  ObjectRef target;
+  int setCalls = 0;
+  void setTarget(ObjectRef t) {
+    target = t;
+    ++setCalls;
+  }
+};
+
+TEST_F(Content, PropertiesOfReferenceKindsAreSetOnceLinked) {
+  ComponentRegistry::global().add<Linked>("Linked").property<ObjectRef>(
+      "target", [](const Linked& l) { return l.target; }, [](Linked& l, ObjectRef t) { l.setTarget(t); });
+  write("scenes/p.json", R"({"objects": [{"name": "A", "components": [{"type": "Linked", "target": "B"}]}, {"name": "B"}]})");
+  ASSERT_TRUE(engine.loadSceneNow("p").ok());
+  Linked* l = engine.findByPath("A")->getComponent<Linked>();
+  EXPECT_EQ(l->setCalls, 1);
+  EXPECT_EQ(l->target.get(), engine.findByPath("B"));
+}
+}  // namespace

@@ -196,3 +196,18 @@ TEST_F(Lifecycle, AnErrorInAHookEndsThatCallOnly) {
   EXPECT_NE(lines[0].find("\"t\" failed in update: The list get random need count > 0"), std::string::npos) << lines[0];
 }
 }  // namespace
+
+namespace {
+TEST_F(Lifecycle, ComponentsWithoutFrameStepsStillLiveTheirLifecycle) {
+  struct Quiet : Probe {
+    Quiet() : Probe("q") { skipFrameSteps(); }
+  };
+  auto& o = engine.createObject("o");
+  o.addComponent<Quiet>();
+  frame();
+  frame();
+  EXPECT_EQ(g_log, (std::vector<std::string>{"q:awake", "q:enable", "q:start"})) << "no update for a quiet component";
+  o.setActive(false);
+  EXPECT_EQ(g_log.back(), "q:disable");
+}
+}  // namespace
