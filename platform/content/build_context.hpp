@@ -34,6 +34,7 @@ class BuildContext {
 
   // Runs after every object of the file exists; an error is reported at the place it was asked from.
   void defer(std::function<Result<void>()> link) { links_.push_back({place_, std::move(link)}); }
+  std::size_t pendingLinks() const { return links_.size(); }
   // Links every deferred reference, collecting the errors.
   void link(std::vector<std::string>& errors);
 

@@ -104,7 +104,12 @@ class TypeBuilder {
       // The value outlives this call: a reference kind is only linked once the whole file exists,
       // so the component is told after its value's own link has run.
       auto value = std::make_shared<V>();
+      const std::size_t linksBefore = ctx.pendingLinks();
       if (auto r = FieldCodec<V>::read(j, *value, ctx); !r) return r;
+      if (ctx.pendingLinks() == linksBefore) {
+        set(static_cast<T&>(c), std::move(*value));  // a plain value: at once, before the type's checks
+        return {};
+      }
       ctx.defer([set, value, target = &c]() -> Result<void> {
         set(static_cast<T&>(*target), std::move(*value));
         return {};
