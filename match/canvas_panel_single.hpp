@@ -13,6 +13,7 @@
 
 namespace engine {
 class Button;
+class ComponentRegistry;
 class Text;
 }  // namespace engine
 
@@ -41,7 +42,11 @@ class CanvasPanelSingle : public engine::Component {
   void awake() override;
 
  private:
+  friend void registerMatchComponents(engine::ComponentRegistry& registry);
+
   void ClearAllEventBtn();
+  // Tells the host bridge about a UI event, when there is one.
+  void reportUiEvent(const char* name);
 
   engine::ObjectRef GameWin, GameFail, GamePause, GameWinKillerMode, RewardedPanel;
   engine::Ref<engine::Text> RewardedPanelText;

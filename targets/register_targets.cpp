@@ -1,3 +1,54 @@
 #include "targets/register_targets.hpp"
 
-void registerTargetsComponents(engine::ComponentRegistry& registry) { (void)registry; }
+#include "platform/core/statics.hpp"
+#include "targets/ball.hpp"
+#include "targets/finish.hpp"
+#include "targets/headhuman.hpp"
+#include "targets/hit_control.hpp"
+#include "targets/patrol_waypoint.hpp"
+#include "targets/rope.hpp"
+#include "targets/state_character.hpp"
+
+void registerTargetsComponents(engine::ComponentRegistry& registry) {
+  registry.add<headhuman>("headhuman")
+      .field("blood", &headhuman::blood)
+      .field("cicleCheck", &headhuman::cicleCheck)
+      .field("adPlay", &headhuman::adPlay)
+      .field("isFree", &headhuman::isFree);
+  engine::Statics::add("headhuman.isPlayerDie", [] { return nlohmann::json(headhuman::isPlayerDie); });
+
+  registry.add<headhuman1>("headhuman1")
+      .field("blood", &headhuman1::blood)
+      .field("cicleCheck", &headhuman1::cicleCheck)
+      .field("adPlay", &headhuman1::adPlay);
+
+  registry.add<finish>("finish");
+  registry.add<HitControl>("HitControl");
+
+  registry.add<Rope>("Rope")
+      .field("SegmentsPrefabs", &Rope::SegmentsPrefabs)
+      .field("SegmentsMode", &Rope::SegmentsMode)
+      .field("OverflowMode", &Rope::OverflowMode)
+      .field("useBendLimit", &Rope::useBendLimit)
+      .field("bendLimit", &Rope::bendLimit)
+      .field("HangFirstSegment", &Rope::HangFirstSegment)
+      .field("FirstSegmentConnectionAnchor", &Rope::FirstSegmentConnectionAnchor)
+      .field("LastSegmentConnectionAnchor", &Rope::LastSegmentConnectionAnchor)
+      .field("HangLastSegment", &Rope::HangLastSegment)
+      .field("overlapFactor", &Rope::overlapFactor)
+      .field("nodes", &Rope::nodes)
+      .field("WithPhysics", &Rope::WithPhysics);
+
+  registry.add<StateCharacter>("StateCharacter")
+      .field("namePlayer", &StateCharacter::namePlayer)
+      .field("price", &StateCharacter::price)
+      .field("speed", &StateCharacter::speed)
+      .field("suspention", &StateCharacter::suspention)
+      .field("damage", &StateCharacter::damage);
+
+  registry.add<Ball>("Ball");
+  registry.add<PatrolWaypoint>("PatrolWaypoint")
+      .field("StopProbability", &PatrolWaypoint::StopProbability)
+      .field("StopDuration", &PatrolWaypoint::StopDuration)
+      .field("StopDurationVariation", &PatrolWaypoint::StopDurationVariation);
+}

@@ -70,6 +70,16 @@ void GameHarness::restart() {
   start();
 }
 
+void GameHarness::restart(Settings next) {
+  next.dataDir = settings_.dataDir;
+  if (next.contentDir.empty()) next.contentDir = settings_.contentDir;
+  driver_.reset();
+  if (auto r = runtime_->close(); !r) ADD_FAILURE() << r.error();
+  runtime_.reset();
+  settings_ = std::move(next);
+  start();
+}
+
 std::vector<json> GameHarness::take() {
   std::vector<json> fresh;
   const std::string all = out_.str();

@@ -47,6 +47,10 @@ class GameHarness {
 
   // Ends this "process" (store committed) and starts a new one on the same data folder.
   void restart();
+  // The same with other settings (another day, first scene or seed); the data folder stays, and an
+  // empty contentDir keeps the current one.
+  void restart(Settings next);
+  const Settings& settings() const { return settings_; }
 
  private:
   void start();

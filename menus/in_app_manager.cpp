@@ -1,0 +1,40 @@
+#include "menus/in_app_manager.hpp"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <string>
+
+#include "foundation/player_prefs.hpp"
+#include "foundation/pref_keys.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/host/host_bridge.hpp"
+
+std::optional<int> InAppManager::CoinsOfPack(int index) {
+  if (index < 0 || index >= static_cast<int>(PackCoins.size())) return std::nullopt;
+  return PackCoins[static_cast<std::size_t>(index)];
+}
+
+void InAppManager::awake() {
+  if (Instance) return;
+  engine().keepAcrossLoads(gameObject());
+  Instance = engine::Ref<InAppManager>(this);
+}
+
+void InAppManager::ClickGetCoin(int index) {
+  const std::string kind = "GetCoin" + std::to_string(index);
+  auto* host = engine().service<engine::HostBridge>();
+  if (!host) return;  // no host: the request is dropped, as the bridge itself would
+  // The grant needs nothing of the manager but the pack number: it pays even if the manager is
+  // gone by the time the host answers.
+  host->requestRewardedAd(kind, [index] {
+    if (auto coins = CoinsOfPack(index)) AddCoin(*coins);
+  });
+}
+
+void InAppManager::AddCoin(int amount) {
+  const std::int64_t sum = static_cast<std::int64_t>(PlayerPrefs::GetInt(PrefKeys::Coins)) + amount;
+  const std::int64_t held =
+      std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+  PlayerPrefs::SetInt(PrefKeys::Coins, static_cast<int>(held));
+}

@@ -1,0 +1,14 @@
+#include "menus/load_examples.hpp"
+
+#include "platform/core/engine.hpp"
+#include "platform/core/log.hpp"
+
+void LoadExamples::LoadExample(const std::string& level) {
+  // An empty name would read as "no load requested" and vanish without a word.
+  if (level.empty()) {
+    engine::Log::line("LoadExample: no scene name given; the current scene stays");
+    return;
+  }
+  // An unknown scene is reported by the engine, and the current one stays.
+  engine().loadScene(level);
+}

@@ -1,0 +1,197 @@
+// The driver's head: which touches kill, what a death does (cry, blood, the trigger off, the fail
+// panel one second later with the survival controller's buttons), and the arena variants.
+#include <gtest/gtest.h>
+
+#include "foundation/game_mode.hpp"
+#include "match/canvas_panel_single.hpp"
+#include "platform/audio/audio_listener.hpp"
+#include "platform/core/statics.hpp"
+#include "platform/physics/colliders.hpp"
+#include "platform/physics/rigidbody2d.hpp"
+#include "targets/headhuman.hpp"
+#include "tests/vehicles/survival_content.hpp"
+
+using namespace survivaltest;
+using Strings = std::vector<std::string>;
+
+namespace {
+
+bool active(GameHarness& h, const std::string& path) { return h.value("print active " + path).get<bool>(); }
+float timeScale(GameHarness& h) { return h.value("print state")["timeScale"].get<float>(); }
+bool playerDie() { return engine::Statics::read("headhuman.isPlayerDie")->get<bool>(); }
+
+engine::GameObject& tagged(GameHarness& h, const std::string& name, const std::string& tag) {
+  engine::GameObject& o = h.engine().createObject(name);
+  o.setTag(tag);
+  o.setPosition({-500, 50, 0});
+  o.addComponent<engine::BoxCollider2D>();
+  return o;
+}
+
+int count(const Strings& list, const std::string& item) {
+  return static_cast<int>(std::count(list.begin(), list.end(), item));
+}
+
+TEST(DriverHead, AVehicleOnItsRoofKillsItsDriverAndTheFailPanelFollowsASecondLater) {
+  GameHarness h;
+  startLevel(h);
+  h.run("frames 30");
+  EXPECT_FALSE(playerDie());
+  // Turned over above the flat start, it falls on its driver's head.
+  engine::GameObject& car = vehicleIn(h)->gameObject();
+  car.setPosition({car.position().x, car.position().y + 2.6f, 0});
+  car.setRotation(180);
+  h.clearEvents();
+  int deathFrame = -1;
+  for (int frame = 0; frame < 120 && deathFrame < 0; ++frame) {
+    h.run("frames 1");
+    if (playerDie()) deathFrame = frame;
+  }
+  ASSERT_GE(deathFrame, 0) << "the head touched the ground";
+  EXPECT_EQ(sounds(h), Strings{"play player0/driver/head drivercry"});
+  EXPECT_FALSE(h.engine().findByPath("player0/driver/head")->getComponent<engine::CircleCollider2D>()->enabled());
+  EXPECT_NE(h.engine().findByPath("blood"), nullptr) << "blood at the head";
+  h.run("frames 59");
+  EXPECT_FALSE(active(h, "Canvas/PanelOver"));
+  h.run("frames 1");
+  EXPECT_TRUE(active(h, "Canvas/PanelOver")) << "one second after the death";
+  EXPECT_EQ(count(h.hostMessages(), "ClickGameFail"), 1);
+  EXPECT_EQ(h.value("print field GameControler panelOver")["path"], "Canvas/PanelOver");
+  EXPECT_EQ(timeScale(h), 1) << "the game runs on behind the fail panel";
+  h.run("frames 130");
+  EXPECT_EQ(h.engine().findByPath("blood"), nullptr) << "the blood is gone after 3 seconds";
+  EXPECT_EQ(count(h.hostMessages(), "ClickGameFail"), 1) << "a head dies once";
+  EXPECT_TRUE(playerDie()) << "the survival controller leaves the flag set";
+}
+
+TEST(DriverHead, TheFailPanelsButtonsAreTheSurvivalControllers) {
+  SurvivalContent content;
+  content.withAllLevels();
+  auto h = gameOn(content);
+  startLevel(*h);
+  tagged(*h, "rock", "stone");
+  h->run("contact player0/driver/head rock\nframes 61");
+  ASSERT_TRUE(active(*h, "Canvas/PanelOver"));
+  h->run("click Canvas/PanelOver/panelimg/btnTry");
+  const Strings host = h->hostMessages();
+  EXPECT_EQ(count(host, "ClickbtnTryGame"), 1);
+  EXPECT_FALSE(active(*h, "Canvas/PanelOver")) << "retry hides the kept fail panel";
+  EXPECT_EQ(h->value("print state")["scene"].get<std::string>().rfind("lv", 0), 0u);
+  EXPECT_TRUE(playerDie()) << "only the killer controller's buttons reset it";
+}
+
+struct TouchCase {
+  const char* tag;
+  bool kills;
+};
+
+class HeadTouch : public ::testing::TestWithParam<TouchCase> {};
+
+TEST_P(HeadTouch, KillsOnlyOnGroundAndObstacles) {
+  GameHarness h;
+  startLevel(h);
+  tagged(h, "thing", GetParam().tag);
+  h.clearEvents();
+  h.run("contact player0/driver/head thing\nframes 61");
+  EXPECT_EQ(playerDie(), GetParam().kills);
+  EXPECT_EQ(count(h.hostMessages(), "ClickGameFail"), GetParam().kills ? 1 : 0);
+  EXPECT_EQ(count(sounds(h), "play player0/driver/head drivercry"), GetParam().kills ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, HeadTouch,
+                         ::testing::Values(TouchCase{"ground", true}, TouchCase{"car", true}, TouchCase{"house", true},
+                                           TouchCase{"container", true}, TouchCase{"box", true},
+                                           TouchCase{"bulk", true}, TouchCase{"stone", true},
+                                           TouchCase{"coin", false}, TouchCase{"coin1", false},
+                                           TouchCase{"flag", false}, TouchCase{"holedie", false},
+                                           TouchCase{"Untagged", false}),
+                         [](const auto& p) { return std::string(p.param.tag); });
+
+TEST(DriverHead, TheCryIsHeardEvenWithSoundSwitchedOffButTheGlobalAudioIsMuted) {
+  GameHarness h;
+  h.run("pref set-int 音乐 1");
+  startLevel(h);
+  tagged(h, "rock", "stone");
+  h.clearEvents();
+  h.run("contact player0/driver/head rock\nframes 1");
+  // The head does not consult the switch; the muted global audio keeps it silent.
+  EXPECT_EQ(sounds(h), Strings{"play player0/driver/head drivercry"});
+  EXPECT_TRUE(engine::AudioListener::pause());
+}
+
+TEST(DriverHead, TwoTouchesInOneStepAskForTheFailPanelTwice) {
+  GameHarness h;
+  startLevel(h);
+  tagged(h, "rock", "stone");
+  tagged(h, "crate", "box");
+  h.run("contact player0/driver/head rock\ncontact player0/driver/head crate\nframes 61");
+  // Both were handled in full; the second request binds the same panel again.
+  EXPECT_EQ(count(h.hostMessages(), "ClickGameFail"), 2);
+  EXPECT_TRUE(active(h, "Canvas/PanelOver"));
+}
+
+// An arena vehicle's head (isFree false) and the killer vehicles' simpler head, on a stand of their
+// own in the first level.
+engine::GameObject& arenaHead(GameHarness& h, bool simple) {
+  engine::GameObject& o = h.engine().createObject("arenaHead");
+  o.setActive(false);
+  o.setPosition({-300, 40, 0});
+  auto& rb = o.addComponent<engine::Rigidbody2D>();
+  rb.setGravityScale(0);
+  auto& circle = o.addComponent<engine::CircleCollider2D>();
+  circle.setTrigger(true);
+  if (simple) {
+    auto& head = o.addComponent<headhuman1>();
+    head.cicleCheck = engine::Ref<engine::CircleCollider2D>(&circle);
+  } else {
+    auto& head = o.addComponent<headhuman>();
+    head.cicleCheck = engine::Ref<engine::CircleCollider2D>(&circle);
+    head.isFree = false;
+  }
+  o.setActive(true);
+  return o;
+}
+
+TEST(DriverHead, AnArenaHeadSetsTheFlagAndSaysItsPanelIsNotHereYet) {
+  for (GameMode mode : {GameMode::Killer, GameMode::Bonus, GameMode::None}) {
+    GameHarness h;
+    startLevel(h);
+    arenaHead(h, false);
+    CanvasPanelSingle::Instance()->setGameMode(mode);
+    tagged(h, "rock", "stone");
+    h.run("contact arenaHead rock");
+    EXPECT_TRUE(playerDie());
+    headhuman::isPlayerDie = false;
+    h.run("frames 61");
+    EXPECT_TRUE(playerDie()) << "set again by the arena branch";
+    EXPECT_TRUE(logged(h, "GameControlerKiller")) << engine::FieldCodec<GameMode>::write(mode);
+    EXPECT_EQ(count(h.hostMessages(), "ClickGameFail"), 0);
+    EXPECT_EQ(timeScale(h), 1);
+  }
+}
+
+TEST(DriverHead, TheSimpleHeadFreezesTheGameAndLeavesTheFlagAlone) {
+  GameHarness h;
+  startLevel(h);
+  engine::GameObject& head = arenaHead(h, true);
+  tagged(h, "rock", "stone");
+  h.run("contact arenaHead rock\nframes 59");
+  EXPECT_FALSE(head.getComponent<engine::CircleCollider2D>()->enabled());
+  EXPECT_EQ(timeScale(h), 1);
+  h.run("frames 2");
+  EXPECT_EQ(timeScale(h), 0);
+  EXPECT_FALSE(playerDie());
+  EXPECT_TRUE(logged(h, "headhuman1"));
+}
+
+TEST(DriverHead, RegistersItsFieldsAndTheProcessFlag) {
+  GameHarness h;
+  startLevel(h);
+  EXPECT_EQ(h.value("print field headhuman isFree"), true);
+  EXPECT_EQ(h.value("print field headhuman blood"), "Effects/blood");
+  EXPECT_EQ(h.value("print field headhuman cicleCheck")["path"], "player0/driver/head");
+  EXPECT_EQ(h.value("print field headhuman adPlay")["path"], "player0/driver/head");
+  EXPECT_EQ(h.value("print static headhuman.isPlayerDie"), false);
+}
+
+}  // namespace

@@ -1,0 +1,151 @@
+#pragma once
+// Survival runs for the game's tests: a content folder that is the real one plus what a test adds
+// (extra scenes, and stand-ins for the survival levels not made yet), and small readers of a running
+// survival level.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "match/game_controler.hpp"
+#include "menus/shop_free_controler.hpp"
+#include "platform/core/engine.hpp"
+#include "targets/headhuman.hpp"
+#include "tests/support/game_harness.hpp"
+#include "vehicles/player_controler.hpp"
+
+namespace survivaltest {
+
+namespace fs = std::filesystem;
+
+// The real content (templates, sounds and every scene) seen through a temporary folder, so a test can
+// add scenes of its own without touching the game's.
+class SurvivalContent {
+ public:
+  SurvivalContent() {
+    std::string pattern = (fs::temp_directory_path() / "stickdrive-survival-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) ADD_FAILURE() << "cannot make a temporary folder";
+    root_ = pattern;
+    const fs::path real = STICKDRIVE_CONTENT_DIR;
+    fs::create_symlink(real / "resources", root_ / "resources");
+    fs::create_symlink(real / "sounds", root_ / "sounds");
+    fs::create_directories(root_ / "scenes");
+    for (auto& entry : fs::directory_iterator(real / "scenes"))
+      fs::create_symlink(entry.path(), root_ / "scenes" / entry.path().filename());
+  }
+  ~SurvivalContent() {
+    std::error_code ec;
+    fs::remove_all(root_, ec);
+  }
+  SurvivalContent(const SurvivalContent&) = delete;
+  SurvivalContent& operator=(const SurvivalContent&) = delete;
+
+  // Every survival level lv1..lv30 that does not exist yet becomes a copy of lv1.
+  SurvivalContent& withAllLevels() {
+    for (int n = 2; n <= GameControler::kLevelCount; ++n) {
+      const fs::path level = root_ / "scenes" / ("lv" + std::to_string(n) + ".json");
+      if (!fs::exists(level)) fs::create_symlink(fs::path(STICKDRIVE_CONTENT_DIR) / "scenes" / "lv1.json", level);
+    }
+    return *this;
+  }
+  SurvivalContent& scene(const std::string& name, const std::string& json) {
+    fs::remove(root_ / "scenes" / (name + ".json"));
+    std::ofstream(root_ / "scenes" / (name + ".json")) << json;
+    return *this;
+  }
+  const fs::path& root() const { return root_; }
+
+ private:
+  fs::path root_;
+};
+
+inline std::unique_ptr<GameHarness> gameOn(const SurvivalContent& content, std::uint64_t seed = 1) {
+  GameHarness::Settings s;
+  s.contentDir = content.root();
+  s.seed = seed;
+  return std::make_unique<GameHarness>(s);
+}
+
+// Loads a survival level with the garage's vehicle number `vehicle`.
+// Each harness is a fresh game, so the process-wide flags a run may leave set start over.
+inline void startLevel(GameHarness& h, int vehicle = 0, const std::string& level = "lv1") {
+  ShopFreeControler::sendIdPlayer = vehicle;
+  headhuman::isPlayerDie = false;
+  // The load takes effect at the end of its frame; the level starts in the next.
+  h.run("load " + level + "\nframes 1");
+}
+
+inline PlayerControler* vehicleIn(GameHarness& h) { return h.engine().findFirst<PlayerControler>(); }
+
+// The sound events of the run so far, as "op source clip".
+inline std::vector<std::string> sounds(const GameHarness& h) {
+  std::vector<std::string> out;
+  for (auto& e : h.events())
+    if (e["event"] == "sound") out.push_back(e["op"].get<std::string>() + " " + e["source"].get<std::string>() +
+                                             (e.contains("clip") ? " " + e["clip"].get<std::string>() : ""));
+  return out;
+}
+
+inline bool logged(const GameHarness& h, const std::string& part) {
+  for (auto& line : h.logLines())
+    if (line.find(part) != std::string::npos) return true;
+  return false;
+}
+
+// What a drive to the flag came to.
+struct Drive {
+  bool reachedFlag = false;
+  bool died = false;
+  double seconds = 0;   // to the flag's touch, or to the end of the drive
+  float topSpeed = 0;   // metres per second
+  float highestNose = 0, lowestNose = 0;  // degrees
+};
+
+// Drives the spawned vehicle: the accelerator held, and, when `careful`, let go while the nose is up
+// more than 22 degrees and the brake added above 38 (a simple driver that eases off when the vehicle
+// tips too far). Stops at the flag's touch, at the driver's death or after `limitSeconds`.
+inline Drive driveToFlag(GameHarness& h, bool careful, double limitSeconds) {
+  Drive d;
+  const int step = 3;
+  bool gas = false, brake = false;
+  PlayerControler* car = vehicleIn(h);
+  if (!car) {
+    ADD_FAILURE() << "no vehicle in the level";
+    return d;
+  }
+  engine::GameObject& chassis = car->gameObject();
+  engine::Vec2 last = chassis.position().xy();
+  for (int frame = 0; frame < limitSeconds * 60; frame += step) {
+    float nose = std::fmod(chassis.rotation() + 540.0f, 360.0f) - 180.0f;
+    d.highestNose = std::max(d.highestNose, nose);
+    d.lowestNose = std::min(d.lowestNose, nose);
+    const bool wantGas = !careful || nose <= 22;
+    const bool wantBrake = careful && nose > 38;
+    if (wantGas != gas) h.run(std::string("key ") + (wantGas ? "down" : "up") + " left");
+    if (wantBrake != brake) h.run(std::string("key ") + (wantBrake ? "down" : "up") + " right");
+    gas = wantGas;
+    brake = wantBrake;
+    for (auto& e : h.run("frames " + std::to_string(step))) {
+      if (e["event"] == "log" && e["text"] == "游戏胜利" && !d.reachedFlag) {
+        d.reachedFlag = true;
+        d.seconds = (frame + step) / 60.0;
+      }
+      if (e["event"] == "host" && e["text"] == "ClickGameFail") d.died = true;
+    }
+    const engine::Vec2 now = chassis.position().xy();
+    d.topSpeed = std::max(d.topSpeed, (now - last).length() * 60.0f / step);
+    last = now;
+    if (d.reachedFlag || d.died) break;
+    d.seconds = (frame + step) / 60.0;
+  }
+  h.run("key up left\nkey up right");
+  return d;
+}
+
+}  // namespace survivaltest
