@@ -110,20 +110,24 @@ int runGame(const Options& options, const char* argv0) {
   engine::Runtime& runtime = **created;
   engine::Engine& engine = runtime.engine();
 
+  // The driver listens from the start, so the first scene's own events (its log lines, its load)
+  // reach the script's output too.
+  std::unique_ptr<engine::Driver> driver;
+  if (options.script) driver = std::make_unique<engine::Driver>(runtime, events);
+
   if (auto loaded = engine.loadSceneNow(options.scene); !loaded) {
     std::fprintf(stderr, "stickdrive: %s\n", loaded.error().c_str());
     return 1;
   }
 
-  if (options.script) {
-    engine::Driver driver(runtime, events);
-    if (*options.script == "-") return driver.run(std::cin, false);
+  if (driver) {
+    if (*options.script == "-") return driver->run(std::cin, false);
     std::ifstream file(*options.script);
     if (!file) {
       std::fprintf(stderr, "stickdrive: cannot read the script %s\n", options.script->c_str());
       return 1;
     }
-    return driver.run(file, true);
+    return driver->run(file, true);
   }
 
   if (window) {
