@@ -83,24 +83,24 @@ class TypeBuilder {
   template <class M, class Owner>
   TypeBuilder& field(std::string name, M Owner::*member) {
     static_assert(std::is_base_of_v<Owner, T>);
-    FieldSpec spec;
-    spec.name = name;
-    spec.kind = FieldCodec<M>::kind();
-    spec.read = [member](Component& c, const nlohmann::json& j, BuildContext& ctx) {
+    FieldSpec entry;
+    entry.name = name;
+    entry.kind = FieldCodec<M>::kind();
+    entry.read = [member](Component& c, const nlohmann::json& j, BuildContext& ctx) {
       return FieldCodec<M>::read(j, static_cast<T&>(c).*member, ctx);
     };
-    spec.write = [member](const Component& c) { return FieldCodec<M>::write(static_cast<const T&>(c).*member); };
-    replaceOrAdd(std::move(spec));
+    entry.write = [member](const Component& c) { return FieldCodec<M>::write(static_cast<const T&>(c).*member); };
+    replaceOrAdd(std::move(entry));
     return *this;
   }
 
   // A field read and written through the component's own functions (it reacts to the change).
   template <class V>
   TypeBuilder& property(std::string name, std::function<V(const T&)> get, std::function<void(T&, V)> set) {
-    FieldSpec spec;
-    spec.name = name;
-    spec.kind = FieldCodec<V>::kind();
-    spec.read = [set](Component& c, const nlohmann::json& j, BuildContext& ctx) -> Result<void> {
+    FieldSpec entry;
+    entry.name = name;
+    entry.kind = FieldCodec<V>::kind();
+    entry.read = [set](Component& c, const nlohmann::json& j, BuildContext& ctx) -> Result<void> {
       // The value outlives this call: a reference kind is only linked once the whole file exists,
       // so the component is told after its value's own link has run.
       auto value = std::make_shared<V>();
@@ -116,8 +116,8 @@ class TypeBuilder {
       });
       return {};
     };
-    spec.write = [get](const Component& c) { return FieldCodec<V>::write(get(static_cast<const T&>(c))); };
-    replaceOrAdd(std::move(spec));
+    entry.write = [get](const Component& c) { return FieldCodec<V>::write(get(static_cast<const T&>(c))); };
+    replaceOrAdd(std::move(entry));
     return *this;
   }
 
@@ -147,13 +147,13 @@ class TypeBuilder {
   }
 
  private:
-  void replaceOrAdd(FieldSpec spec) {
+  void replaceOrAdd(FieldSpec entry) {
     for (auto& f : type_.fields)
-      if (f.name == spec.name) {
-        f = std::move(spec);
+      if (f.name == entry.name) {
+        f = std::move(entry);
         return;
       }
-    type_.fields.push_back(std::move(spec));
+    type_.fields.push_back(std::move(entry));
   }
   ComponentType& type_;
 };
