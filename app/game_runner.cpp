@@ -7,6 +7,8 @@
 #include <fstream>
 #include <iostream>
 
+#include "app/autopilot_commands.hpp"
+#include "app/demo.hpp"
 #include "app/game_hooks.hpp"
 #include "platform/automation/driver.hpp"
 #include "platform/core/log.hpp"
@@ -114,6 +116,7 @@ int runGame(const Options& options, const char* argv0) {
   // reach the script's output too.
   std::unique_ptr<engine::Driver> driver;
   if (options.script) driver = std::make_unique<engine::Driver>(runtime, events);
+  if (driver) addAutopilotCommands(*driver);
 
   if (auto loaded = engine.loadSceneNow(options.scene); !loaded) {
     std::fprintf(stderr, "stickdrive: %s\n", loaded.error().c_str());
@@ -141,6 +144,8 @@ int runGame(const Options& options, const char* argv0) {
       window->present();
       delta = window->waitNextFrame();
     }
+  } else if (options.demo) {
+    runDemo(runtime, options.demoLevels, std::cout);
   } else {
     // Headless: a fixed number of frames (or none), then stop.
     const int frames = options.frames.value_or(0);

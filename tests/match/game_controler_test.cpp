@@ -2,6 +2,9 @@
 // their host reports, the buttons that leave the level, the click rule, and random draws that land
 // on a level that is not there.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include <set>
 
@@ -183,9 +186,20 @@ TEST(GameControler, WithSoundSwitchedOffNoButtonClicks) {
 }
 
 TEST(GameControler, ALevelThatDoesNotExistYetLeavesTheGameWhereItIs) {
-  // The real content does not have all thirty levels yet: a draw that lands on a missing one is
-  // reported and changes nothing.
-  GameHarness h;
+  // A content folder holding lv1 alone: a draw that lands on a missing level is reported and
+  // changes nothing.
+  namespace fs = std::filesystem;
+  const fs::path content = fs::temp_directory_path() / ("stickdrive-lv1-only-" + std::to_string(::getpid()));
+  fs::remove_all(content);
+  fs::copy(STICKDRIVE_CONTENT_DIR, content, fs::copy_options::recursive);
+  for (int n = 2; n <= 30; ++n) fs::remove(content / "scenes" / ("lv" + std::to_string(n) + ".json"));
+  struct Cleanup {
+    fs::path dir;
+    ~Cleanup() { fs::remove_all(dir); }
+  } cleanup{content};
+  GameHarness::Settings settings;
+  settings.contentDir = content;
+  GameHarness h(settings);
   bool missed = false;
   for (int attempt = 0; attempt < 20 && !missed; ++attempt) {
     startLevel(h);

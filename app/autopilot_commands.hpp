@@ -1,0 +1,10 @@
+#pragma once
+// The automation driver's `autopilot` command: the autopilot drives the survival vehicle.
+#include "platform/automation/driver.hpp"
+
+namespace stickdrive {
+
+// Adds `autopilot on|off|status` to the driver.
+void addAutopilotCommands(engine::Driver& driver);
+
+}  // namespace stickdrive

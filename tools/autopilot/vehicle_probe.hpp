@@ -1,0 +1,48 @@
+#pragma once
+// Reads the survival vehicle of the running level the way a player sees it: the body's pitch, turn
+// and speed from its physics body, whether each wheel touches something solid, and the ground under
+// it and where it would come down (rays cast into the physics world, past the vehicle's own parts).
+#include <vector>
+
+#include "platform/core/engine.hpp"
+#include "platform/core/math.hpp"
+#include "platform/core/ref.hpp"
+#include "platform/physics/rigidbody2d.hpp"
+#include "tools/autopilot/pedal_policy.hpp"
+#include "vehicles/player_controler.hpp"
+
+class b2Body;
+
+namespace autopilot {
+
+class VehicleProbe {
+ public:
+  // Finds the survival vehicle in the loaded level; false while there is none (yet).
+  bool attach(engine::Engine& engine);
+  // Still looking at a live vehicle.
+  bool attached() const;
+  void detach();
+
+  VehicleReading read(engine::Engine& engine) const;
+  engine::Vec2 position() const;
+  engine::GameObject* vehicle() const;
+
+ private:
+  bool isOwn(const b2Body* body) const;
+  struct Hit {
+    bool found = false;
+    engine::Vec2 point;
+    float slope = 0;  // degrees, of the surface hit
+    bool loose = false;  // a body that moves (bridge planks, crates, bales)
+  };
+  // The first solid surface straight below a world point, within `depth` metres.
+  Hit groundBelow(engine::Engine& engine, engine::Vec2 from, float depth) const;
+  float slopeAround(engine::Engine& engine, float x, float fromY, bool& seen) const;
+  static bool touching(const engine::Rigidbody2D* wheel);
+
+  engine::Ref<PlayerControler> controller_;
+  engine::Ref<engine::Rigidbody2D> chassis_, backWheel_, frontWheel_;
+  std::vector<engine::Ref<engine::Rigidbody2D>> parts_;
+};
+
+}  // namespace autopilot

@@ -1,0 +1,336 @@
+// stickdrive-levelcheck: the autopilot drives survival levels with garage vehicles, headless and as
+// fast as the machine allows, and prints a table of finish times or where each run ended.
+//
+//   stickdrive-levelcheck --all                 every level with every vehicle
+//   stickdrive-levelcheck lv3 lv7 --vehicle 2   some levels, one vehicle
+//
+// Every run is a process of its own (a fresh game and store), several at a time (-j). The exit
+// status is 1 when a level cannot be finished by any vehicle that was tried: that is a defect of
+// the level.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "foundation/register_game.hpp"
+#include "platform/core/log.hpp"
+#include "platform/render/screenshot.hpp"
+#include "platform/runtime/runtime.hpp"
+#include "tools/autopilot/level_run.hpp"
+
+#ifndef STICKDRIVE_DEFAULT_CONTENT_DIR
+#define STICKDRIVE_DEFAULT_CONTENT_DIR "content"
+#endif
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Job {
+  std::string level;
+  int vehicle = 0;
+};
+
+struct Done {
+  autopilot::RunResult result;
+  bool ok = false;  // the child reported back
+};
+
+int usage(const std::string& problem) {
+  std::fprintf(stderr,
+               "stickdrive-levelcheck: %s\n"
+               "usage: stickdrive-levelcheck [--all] [LEVEL]... [--vehicle N]... [--content DIR] [-j JOBS]\n"
+               "                             [--time-limit SECONDS] [--gas-only] [--trace] [--shots DIR]\n"
+               "  --all         every survival level (scenes/lv*.json) with every vehicle (Player/player*)\n"
+               "  LEVEL         a level to check (lv7); default with --vehicle: every level\n"
+               "  --vehicle N   a garage vehicle to drive (may repeat); default: every vehicle\n"
+               "  --content DIR the content folder (default %s)\n"
+               "  -j JOBS       runs at a time (default: the number of processors)\n"
+               "  --time-limit  seconds of game time a run may take (default: fitted to the level's length)\n"
+               "  --gas-only    hold the gas all the way instead of driving with care (for comparison)\n"
+               "  --trace       print what the autopilot sees and does during the run (one run only)\n"
+               "  --shots DIR   with --trace: a screenshot every half second into DIR\n",
+               problem.c_str(), STICKDRIVE_DEFAULT_CONTENT_DIR);
+  return 2;
+}
+
+std::vector<std::string> levelsIn(const fs::path& content) {
+  std::vector<std::pair<int, std::string>> found;
+  std::error_code ec;
+  for (auto& entry : fs::directory_iterator(content / "scenes", ec)) {
+    const std::string stem = entry.path().stem().string();
+    if (entry.path().extension() != ".json" || stem.size() < 3 || stem.rfind("lv", 0) != 0) continue;
+    if (!std::all_of(stem.begin() + 2, stem.end(), [](char c) { return c >= '0' && c <= '9'; })) continue;
+    found.emplace_back(std::stoi(stem.substr(2)), stem);
+  }
+  std::sort(found.begin(), found.end());
+  std::vector<std::string> out;
+  for (auto& [n, name] : found) out.push_back(name);
+  return out;
+}
+
+std::vector<int> vehiclesIn(const fs::path& content) {
+  std::vector<int> out;
+  for (int n = 0; n < 100; ++n)
+    if (fs::exists(content / "resources" / "Player" / ("player" + std::to_string(n) + ".json"))) out.push_back(n);
+  return out;
+}
+
+// One run that prints what the autopilot saw and did, ten times a second, for tuning a level.
+autopilot::RunResult traced(engine::Runtime& runtime, const Job& job, autopilot::RunLimits limits, const fs::path& shots) {
+  autopilot::LevelRun run(runtime, limits);
+  if (auto begun = run.begin(job.level, job.vehicle); !begun) {
+    autopilot::RunResult r;
+    r.outcome = autopilot::Outcome::NoVehicle;
+    r.error = begun.error();
+    return r;
+  }
+  std::fprintf(stderr, "%6s %7s %6s %6s %6s %5s %6s %6s %6s %5s %s\n", "t", "x", "y", "vx", "pitch", "turn", "slope",
+               "land", "height", "wheel", "pedal");
+  int frame = 0;
+  while (run.frame()) {
+    ++frame;
+    if (!shots.empty() && frame % 30 == 0) {
+      char name[32];
+      std::snprintf(name, sizeof name, "t%05.1f.png", frame / 60.0);
+      if (auto shot = engine::saveScreenshot(runtime.engine(), shots / name, 960, 540); !shot)
+        std::fprintf(stderr, "%s\n", shot.error().c_str());
+    }
+    if (frame % 6) continue;
+    const auto& pilot = autopilot::AutopilotSystem::of(runtime.engine());
+    const auto& r = pilot.reading();
+    const engine::Vec2 at = pilot.probe().position();
+    std::fprintf(stderr, "%6.2f %7.2f %6.2f %6.2f %6.1f %5.0f %6.1f %6.1f %6.2f %c%c    %s\n", frame / 60.0, at.x, at.y, r.speedX,
+                 r.pitch, r.angularVelocity, r.groundSlope, r.landingSlope, r.heightAboveGround,
+                 r.backWheelOnGround ? 'B' : '-', r.frontWheelOnGround ? 'F' : '-', autopilot::pedalName(pilot.pedal()));
+  }
+  return run.result();
+}
+
+// In a child process: one run on a fresh game, its result as one JSON line on `fd`.
+[[noreturn]] void runChild(const Job& job, const fs::path& content, double timeLimit, bool trace, bool gasOnly,
+                           const fs::path& shots, int fd) {
+  engine::Log::setStderrEnabled(false);
+  char dir[] = "/tmp/stickdrive-levelcheck-XXXXXX";
+  int status = 1;
+  if (::mkdtemp(dir)) {
+    engine::RuntimeOptions o;
+    o.contentDir = content;
+    o.dataDir = dir;
+    o.logFile = false;
+    o.seed = 1;
+    nlohmann::json line;
+    {
+      auto made = engine::Runtime::create(std::move(o), registerGameComponents);
+      if (!made) {
+        line = {{"error", made.error()}};
+      } else {
+        autopilot::RunLimits limits;
+        limits.timeLimit = timeLimit;
+        limits.pilot.gasOnly = gasOnly;
+        const autopilot::RunResult r = trace ? traced(**made, job, limits, shots) : autopilot::runLevel(**made, job.level, job.vehicle, limits);
+        line = {{"outcome", static_cast<int>(r.outcome)}, {"time", r.time},   {"x", r.x},
+                {"startX", r.startX},                     {"flagX", r.flagX}, {"timeLimit", r.timeLimit},
+                {"error", r.error}};
+        status = 0;
+      }
+    }  // the game and its store close here, before their folder goes
+    const std::string text = line.dump() + "\n";
+    if (::write(fd, text.data(), text.size()) < 0) status = 1;
+    fs::remove_all(dir);
+  }
+  ::_exit(status);
+}
+
+Done readChild(int fd, const Job& job) {
+  std::string text;
+  char buf[4096];
+  for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;) text.append(buf, static_cast<std::size_t>(n));
+  Done d;
+  d.result.level = job.level;
+  d.result.vehicle = job.vehicle;
+  try {
+    const auto j = nlohmann::json::parse(text);
+    d.result.outcome = static_cast<autopilot::Outcome>(j.value("outcome", static_cast<int>(autopilot::Outcome::NoVehicle)));
+    d.result.time = j.value("time", 0.0);
+    d.result.x = j.value("x", 0.0);
+    d.result.startX = j.value("startX", 0.0);
+    d.result.flagX = j.value("flagX", 0.0);
+    d.result.timeLimit = j.value("timeLimit", 0.0);
+    d.result.error = j.value("error", std::string());
+    d.ok = true;
+  } catch (const std::exception&) {
+    d.result.outcome = autopilot::Outcome::NoVehicle;
+    d.result.error = "the run ended without a result";
+  }
+  return d;
+}
+
+std::string cell(const autopilot::RunResult& r) {
+  char buf[64];
+  const double along = r.x - r.startX;
+  switch (r.outcome) {
+    case autopilot::Outcome::Finished:
+      std::snprintf(buf, sizeof buf, "%.1f s", r.time);
+      break;
+    case autopilot::Outcome::Crashed:
+      std::snprintf(buf, sizeof buf, "crash %.0fm", along);
+      break;
+    case autopilot::Outcome::Stuck:
+      std::snprintf(buf, sizeof buf, "stuck %.0fm", along);
+      break;
+    case autopilot::Outcome::OutOfTime:
+      std::snprintf(buf, sizeof buf, "slow %.0fm", along);
+      break;
+    default:
+      std::snprintf(buf, sizeof buf, "error");
+  }
+  return buf;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  fs::path content = STICKDRIVE_DEFAULT_CONTENT_DIR;
+  std::vector<std::string> levels;
+  std::vector<int> vehicles;
+  bool all = false, trace = false, gasOnly = false;
+  fs::path shots;
+  unsigned jobs = std::max(1u, std::thread::hardware_concurrency());
+  double timeLimit = 0;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    auto value = [&](const char* what) -> const char* {
+      if (i + 1 >= argc) {
+        usage(std::string(what) + " needs a value");
+        std::exit(2);
+      }
+      return argv[++i];
+    };
+    if (arg == "--help" || arg == "-h") {
+      usage("drives survival levels with the autopilot and prints how each run ended");
+      return 0;
+    } else if (arg == "--all") {
+      all = true;
+    } else if (arg == "--gas-only") {
+      gasOnly = true;
+    } else if (arg == "--trace") {
+      trace = true;
+    } else if (arg == "--shots") {
+      shots = value("--shots");
+      trace = true;
+    } else if (arg == "--content") {
+      content = value("--content");
+    } else if (arg == "--vehicle") {
+      const std::string v = value("--vehicle");
+      char* end = nullptr;
+      const long n = std::strtol(v.c_str(), &end, 10);
+      if (v.empty() || *end || n < 0 || n > 99) return usage("--vehicle must be a vehicle number, got \"" + v + "\"");
+      vehicles.push_back(static_cast<int>(n));
+    } else if (arg.rfind("-j", 0) == 0) {
+      const std::string v = arg.size() > 2 ? arg.substr(2) : value("-j");
+      const long n = std::strtol(v.c_str(), nullptr, 10);
+      if (n < 1 || n > 256) return usage("-j must be from 1 to 256, got \"" + v + "\"");
+      jobs = static_cast<unsigned>(n);
+    } else if (arg == "--time-limit") {
+      const std::string v = value("--time-limit");
+      timeLimit = std::strtod(v.c_str(), nullptr);
+      if (!(timeLimit > 0 && timeLimit < 100000)) return usage("--time-limit must be a number of seconds, got \"" + v + "\"");
+    } else if (!arg.empty() && arg[0] == '-') {
+      return usage("unknown option " + arg);
+    } else {
+      levels.push_back(arg);
+    }
+  }
+  if (!all && levels.empty() && vehicles.empty()) return usage("say which levels (--all, or LEVEL...)");
+  const std::vector<std::string> known = levelsIn(content);
+  if (levels.empty()) levels = known;
+  for (const std::string& l : levels)
+    if (std::find(known.begin(), known.end(), l) == known.end())
+      return usage("no survival level " + l + " in " + (content / "scenes").string());
+  if (vehicles.empty()) vehicles = vehiclesIn(content);
+  if (trace && levels.size() * vehicles.size() != 1) return usage("--trace follows one run: give one LEVEL and one --vehicle");
+  if (levels.empty() || vehicles.empty()) return usage("nothing to check in " + content.string());
+
+  std::vector<Job> queue;
+  for (const std::string& l : levels)
+    for (int v : vehicles) queue.push_back({l, v});
+  std::map<std::pair<std::string, int>, Done> done;
+  std::map<pid_t, std::pair<int, Job>> running;
+  std::size_t next = 0;
+  std::fprintf(stderr, "driving %zu level%s with %zu vehicle%s, %u at a time\n", levels.size(), levels.size() == 1 ? "" : "s",
+               vehicles.size(), vehicles.size() == 1 ? "" : "s", jobs);
+  while (next < queue.size() || !running.empty()) {
+    while (next < queue.size() && running.size() < jobs) {
+      int fds[2];
+      if (::pipe(fds) != 0) {
+        std::perror("stickdrive-levelcheck: pipe");
+        return 1;
+      }
+      std::fflush(nullptr);
+      const pid_t pid = ::fork();
+      if (pid < 0) {
+        std::perror("stickdrive-levelcheck: fork");
+        return 1;
+      }
+      if (pid == 0) {
+        ::close(fds[0]);
+        runChild(queue[next], content, timeLimit, trace, gasOnly, shots, fds[1]);
+      }
+      ::close(fds[1]);
+      running[pid] = {fds[0], queue[next]};
+      ++next;
+    }
+    // Results are read as their runs end; a run writes one short line, so the pipe never fills.
+    int status = 0;
+    const pid_t pid = ::wait(&status);
+    if (pid < 0) break;
+    auto it = running.find(pid);
+    if (it == running.end()) continue;
+    Done d = readChild(it->second.first, it->second.second);
+    ::close(it->second.first);
+    const Job job = it->second.second;
+    running.erase(it);
+    std::fprintf(stderr, "  %-5s vehicle %d: %s\n", job.level.c_str(), job.vehicle, d.result.summary().c_str());
+    done[{job.level, job.vehicle}] = std::move(d);
+  }
+
+  // The table: one row a level, one column a vehicle.
+  std::printf("\n%-6s %7s %7s", "level", "flag", "limit");
+  for (int v : vehicles) std::printf(" %12s", ("player" + std::to_string(v)).c_str());
+  std::printf("\n");
+  std::vector<std::string> unfinished;
+  int finishedRuns = 0;
+  for (const std::string& l : levels) {
+    const auto& first = done[{l, vehicles.front()}].result;
+    std::printf("%-6s %6.0fm %6.0fs", l.c_str(), first.flagX - first.startX, first.timeLimit);
+    bool anyone = false;
+    for (int v : vehicles) {
+      const auto& r = done[{l, v}].result;
+      anyone = anyone || r.outcome == autopilot::Outcome::Finished;
+      finishedRuns += r.outcome == autopilot::Outcome::Finished;
+      std::printf(" %12s", cell(r).c_str());
+    }
+    std::printf("\n");
+    if (!anyone) unfinished.push_back(l);
+  }
+  std::printf("\n%d of %zu runs finished.", finishedRuns, queue.size());
+  if (unfinished.empty()) {
+    std::printf(" Every level was finished by at least one vehicle.\n");
+    return 0;
+  }
+  std::printf(" No vehicle finished:");
+  for (auto& l : unfinished) std::printf(" %s", l.c_str());
+  std::printf(" (a defect of the level)\n");
+  return 1;
+}
