@@ -4,27 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/log.hpp"
+#include "tests/support/log_capture.hpp"
 
 namespace {
 
 using engine::CallbackHostTransport;
 using engine::HostBridge;
-
-class LogCapture {
- public:
-  LogCapture() {
-    engine::Log::setStderrEnabled(false);
-    id_ = engine::Log::addSink([this](std::string_view text) { lines.emplace_back(text); });
-  }
-  ~LogCapture() {
-    engine::Log::removeSink(id_);
-    engine::Log::setStderrEnabled(true);
-  }
-  std::vector<std::string> lines;
-
- private:
-  int id_;
-};
 
 class HostBridgeTest : public testing::Test {
  protected:

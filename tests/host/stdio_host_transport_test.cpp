@@ -10,32 +10,12 @@
 
 #include "platform/core/log.hpp"
 #include "platform/host/host_bridge.hpp"
+#include "tests/support/log_capture.hpp"
 
 namespace {
 
 using engine::HostBridge;
 using engine::StdioHostTransport;
-
-class LogCapture {
- public:
-  LogCapture() {
-    engine::Log::setStderrEnabled(false);
-    id_ = engine::Log::addSink([this](std::string_view text) { lines.emplace_back(text); });
-  }
-  ~LogCapture() {
-    engine::Log::removeSink(id_);
-    engine::Log::setStderrEnabled(true);
-  }
-  int count(std::string_view fragment) const {
-    int n = 0;
-    for (const auto& line : lines) n += line.find(fragment) != std::string::npos;
-    return n;
-  }
-  std::vector<std::string> lines;
-
- private:
-  int id_;
-};
 
 struct Pipe {
   Pipe() {

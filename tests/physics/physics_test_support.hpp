@@ -17,6 +17,7 @@
 #include "platform/physics/physics_world.hpp"
 #include "platform/physics/rigidbody2d.hpp"
 #include "platform/physics/wheel_joint2d.hpp"
+#include "tests/support/log_capture.hpp"
 
 namespace physics_test {
 
@@ -33,24 +34,6 @@ class TriggerLog : public Component {
     others.push_back(&other);
     if (onEnter) onEnter(other);
   }
-};
-
-// Collects log lines while it lives.
-class LogCapture {
- public:
-  LogCapture() {
-    id_ = Log::addSink([this](std::string_view line) { lines.emplace_back(line); });
-  }
-  ~LogCapture() { Log::removeSink(id_); }
-  bool contains(std::string_view text) const {
-    for (auto& l : lines)
-      if (l.find(text) != std::string::npos) return true;
-    return false;
-  }
-  std::vector<std::string> lines;
-
- private:
-  int id_ = 0;
 };
 
 class World {

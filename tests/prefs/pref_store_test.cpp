@@ -16,7 +16,6 @@
 namespace {
 
 using engine::PrefStore;
-using stickdrive_test::LogCapture;
 using stickdrive_test::RawDb;
 using stickdrive_test::readBytes;
 using stickdrive_test::runInChild;

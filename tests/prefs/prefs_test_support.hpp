@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/core/log.hpp"
+#include "tests/support/log_capture.hpp"
 
 namespace stickdrive_test {
 
@@ -41,29 +42,6 @@ class TempDir {
 
  private:
   std::filesystem::path path_;
-};
-
-class LogCapture {
- public:
-  LogCapture() {
-    engine::Log::setStderrEnabled(false);
-    id_ = engine::Log::addSink([this](std::string_view text) { lines_.emplace_back(text); });
-  }
-  ~LogCapture() {
-    engine::Log::removeSink(id_);
-    engine::Log::setStderrEnabled(true);
-  }
-  const std::vector<std::string>& lines() const { return lines_; }
-  bool contains(std::string_view fragment) const {
-    for (const auto& line : lines_) {
-      if (line.find(fragment) != std::string::npos) return true;
-    }
-    return false;
-  }
-
- private:
-  int id_ = 0;
-  std::vector<std::string> lines_;
 };
 
 inline std::string readBytes(const std::filesystem::path& file) {

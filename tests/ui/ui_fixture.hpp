@@ -18,6 +18,7 @@
 #include "platform/ui/text.hpp"
 #include "platform/ui/ui_image.hpp"
 #include "platform/ui/ui_system.hpp"
+#include "tests/support/log_capture.hpp"
 
 namespace uitest {
 
@@ -93,22 +94,6 @@ inline void expectRectNear(const Rect& got, const Rect& want, float tolerance = 
   EXPECT_NEAR(got.w, want.w, tolerance);
   EXPECT_NEAR(got.h, want.h, tolerance);
 }
-
-// Collects log lines for the length of a test.
-class LogCapture {
- public:
-  LogCapture() : id_(Log::addSink([this](std::string_view line) { lines.emplace_back(line); })) {}
-  ~LogCapture() { Log::removeSink(id_); }
-  bool contains(const std::string& part) const {
-    for (auto& l : lines)
-      if (l.find(part) != std::string::npos) return true;
-    return false;
-  }
-  std::vector<std::string> lines;
-
- private:
-  int id_;
-};
 
 class UiTest : public ::testing::Test {
  protected:
