@@ -19,8 +19,8 @@ void addAutopilotCommands(engine::Driver& driver) {
     }
     if (what != "status") return engine::fail("autopilot takes on, off or status, got \"" + what + "\"");
     const autopilot::VehicleReading& r = pilot.reading();
-    nlohmann::json status = {{"enabled", pilot.enabled()}, {"vehicle", pilot.hasVehicle()},
-                             {"pedal", autopilot::pedalName(pilot.pedal())}};
+    nlohmann::json status = {
+        {"enabled", pilot.enabled()}, {"vehicle", pilot.hasVehicle()}, {"pedal", autopilot::pedalName(pilot.pedal())}};
     if (pilot.hasVehicle()) {
       const engine::Vec2 at = pilot.probe().position();
       status["position"] = {at.x, at.y};

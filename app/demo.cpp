@@ -5,10 +5,9 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "match/game_controler.hpp"
 #include "menus/shop_free_controler.hpp"
@@ -22,7 +21,8 @@ constexpr int kBarWidth = 40;
 
 std::string bar(double progress) {
   const int filled = static_cast<int>(std::lround(progress * kBarWidth));
-  return "[" + std::string(static_cast<std::size_t>(filled), '#') + std::string(static_cast<std::size_t>(kBarWidth - filled), '-') + "]";
+  return "[" + std::string(static_cast<std::size_t>(filled), '#') +
+         std::string(static_cast<std::size_t>(kBarWidth - filled), '-') + "]";
 }
 
 std::string progressLine(const autopilot::LevelRun& run, double seconds) {
@@ -73,7 +73,8 @@ int runDemo(engine::Runtime& runtime, int levels, std::ostream& out) {
     return 0;
   }
   const bool live = ::isatty(STDOUT_FILENO) == 1;
-  out << "stickdrive demo: the autopilot drives " << levels << " random survival level" << (levels == 1 ? "" : "s") << "\n";
+  out << "stickdrive demo: the autopilot drives " << levels << " random survival level" << (levels == 1 ? "" : "s")
+      << "\n";
   int finished = 0;
   autopilot::Outcome previous = autopilot::Outcome::Running;
   for (int i = 1; i <= levels; ++i) {
@@ -85,7 +86,8 @@ int runDemo(engine::Runtime& runtime, int levels, std::ostream& out) {
     } else {
       // As a player goes on: next after a win, retry after anything else; both draw a new level.
       ShopFreeControler::sendIdPlayer = vehicle;
-      if (!press(runtime, previous == autopilot::Outcome::Finished ? &GameControler::btnNextGame : &GameControler::btnTryGame)) {
+      if (!press(runtime,
+                 previous == autopilot::Outcome::Finished ? &GameControler::btnNextGame : &GameControler::btnTryGame)) {
         out << "demo: the level did not lead to another one; stopping\n";
         break;
       }
@@ -96,8 +98,9 @@ int runDemo(engine::Runtime& runtime, int levels, std::ostream& out) {
       break;
     }
     const std::string title = titleOf(runtime, run.result().level);
-    out << "level " << i << " of " << levels << ": " << run.result().level << (title.empty() ? "" : " \"" + title + "\"")
-        << " with vehicle " << vehicle << " (" << ShopFreeControler::VehicleName(vehicle) << ")\n";
+    out << "level " << i << " of " << levels << ": " << run.result().level
+        << (title.empty() ? "" : " \"" + title + "\"") << " with vehicle " << vehicle << " ("
+        << ShopFreeControler::VehicleName(vehicle) << ")\n";
     int quarter = 0, frame = 0;
     while (run.frame()) {
       const double seconds = ++frame / 60.0;

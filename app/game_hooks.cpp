@@ -4,6 +4,8 @@
 
 namespace stickdrive {
 
-void registerGame(engine::ComponentRegistry& registry) { registerGameComponents(registry); }
+void registerGame(engine::ComponentRegistry& registry) {
+  registerGameComponents(registry);
+}
 
 }  // namespace stickdrive

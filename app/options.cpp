@@ -61,51 +61,81 @@ engine::Result<Options> parseOptions(const std::vector<std::string>& args) {
   Options o;
   using Setter = std::function<engine::Result<void>(const std::string&)>;
   const std::map<std::string, Setter> withValue = {
-      {"--content-dir", [&](const std::string& v) -> engine::Result<void> { o.contentDir = v; return {}; }},
-      {"--data-dir", [&](const std::string& v) -> engine::Result<void> { o.dataDir = v; return {}; }},
-      {"--script", [&](const std::string& v) -> engine::Result<void> { o.script = v; return {}; }},
-      {"--screenshot", [&](const std::string& v) -> engine::Result<void> { o.screenshot = v; return {}; }},
-      {"--scene", [&](const std::string& v) -> engine::Result<void> { o.scene = v; return {}; }},
-      {"--host", [&](const std::string& v) -> engine::Result<void> {
+      {"--content-dir",
+       [&](const std::string& v) -> engine::Result<void> {
+         o.contentDir = v;
+         return {};
+       }},
+      {"--data-dir",
+       [&](const std::string& v) -> engine::Result<void> {
+         o.dataDir = v;
+         return {};
+       }},
+      {"--script",
+       [&](const std::string& v) -> engine::Result<void> {
+         o.script = v;
+         return {};
+       }},
+      {"--screenshot",
+       [&](const std::string& v) -> engine::Result<void> {
+         o.screenshot = v;
+         return {};
+       }},
+      {"--scene",
+       [&](const std::string& v) -> engine::Result<void> {
+         o.scene = v;
+         return {};
+       }},
+      {"--host",
+       [&](const std::string& v) -> engine::Result<void> {
          if (v != "none" && v != "stdio") return fail("--host must be none or stdio, got \"" + v + "\"");
          o.host = v;
          return {};
        }},
-      {"--package-id", [&](const std::string& v) -> engine::Result<void> {
+      {"--package-id",
+       [&](const std::string& v) -> engine::Result<void> {
          if (!isPackageId(v)) return fail("--package-id must be letters, digits, '.' and '_', got \"" + v + "\"");
          o.packageId = v;
          return {};
        }},
-      {"--store-host", [&](const std::string& v) -> engine::Result<void> {
+      {"--store-host",
+       [&](const std::string& v) -> engine::Result<void> {
          if (!isHostName(v)) return fail("--store-host must be a host name, got \"" + v + "\"");
          o.storeHost = v;
          return {};
        }},
-      {"--today", [&](const std::string& v) -> engine::Result<void> {
+      {"--today",
+       [&](const std::string& v) -> engine::Result<void> {
          auto d = engine::parseIsoDate(v);
          if (!d) return fail("--today must be a date YYYY-MM-DD, got \"" + v + "\"");
          o.today = d;
          return {};
        }},
-      {"--seed", [&](const std::string& v) -> engine::Result<void> {
+      {"--seed",
+       [&](const std::string& v) -> engine::Result<void> {
          long long n = 0;
          if (!parseInt(v, n) || n < 0) return fail("--seed must be a whole number of 0 or more, got \"" + v + "\"");
          o.seed = static_cast<std::uint64_t>(n);
          return {};
        }},
-      {"--frames", [&](const std::string& v) -> engine::Result<void> {
+      {"--frames",
+       [&](const std::string& v) -> engine::Result<void> {
          long long n = 0;
-         if (!parseInt(v, n) || n < 0 || n > 100'000'000) return fail("--frames must be a whole number of 0 or more, got \"" + v + "\"");
+         if (!parseInt(v, n) || n < 0 || n > 100'000'000)
+           return fail("--frames must be a whole number of 0 or more, got \"" + v + "\"");
          o.frames = static_cast<int>(n);
          return {};
        }},
-      {"--demo-levels", [&](const std::string& v) -> engine::Result<void> {
+      {"--demo-levels",
+       [&](const std::string& v) -> engine::Result<void> {
          long long n = 0;
-         if (!parseInt(v, n) || n < 1 || n > 1000) return fail("--demo-levels must be a whole number from 1 to 1000, got \"" + v + "\"");
+         if (!parseInt(v, n) || n < 1 || n > 1000)
+           return fail("--demo-levels must be a whole number from 1 to 1000, got \"" + v + "\"");
          o.demoLevels = static_cast<int>(n);
          return {};
        }},
-      {"--size", [&](const std::string& v) -> engine::Result<void> {
+      {"--size",
+       [&](const std::string& v) -> engine::Result<void> {
          const auto x = v.find('x');
          long long w = 0, h = 0;
          if (x == std::string::npos || !parseInt(v.substr(0, x), w) || !parseInt(v.substr(x + 1), h) || w < 16 ||
@@ -117,8 +147,9 @@ engine::Result<Options> parseOptions(const std::vector<std::string>& args) {
        }},
   };
   const std::map<std::string, bool*> flags = {
-      {"--help", &o.help},         {"--version", &o.version}, {"--headless", &o.headless},
-      {"--check-content", &o.checkContent}, {"--demo", &o.demo}, {"--physics-debug", &o.physicsDebug},
+      {"--help", &o.help},         {"--version", &o.version},
+      {"--headless", &o.headless}, {"--check-content", &o.checkContent},
+      {"--demo", &o.demo},         {"--physics-debug", &o.physicsDebug},
   };
   for (std::size_t i = 0; i < args.size(); ++i) {
     std::string name = args[i];
@@ -135,9 +166,12 @@ engine::Result<Options> parseOptions(const std::vector<std::string>& args) {
     auto s = withValue.find(name);
     if (s == withValue.end()) return fail("unknown option \"" + args[i] + "\" (see --help)");
     std::string value;
-    if (inlineValue) value = *inlineValue;
-    else if (i + 1 < args.size()) value = args[++i];
-    else return fail(name + " needs a value");
+    if (inlineValue)
+      value = *inlineValue;
+    else if (i + 1 < args.size())
+      value = args[++i];
+    else
+      return fail(name + " needs a value");
     if (auto r = s->second(value); !r) return fail(r.error());
   }
   if (o.script && o.host == "stdio" && *o.script == "-")

@@ -1,12 +1,12 @@
 // Engine costs: a frame of 1,000 objects with a per-frame component, loading a 1,000-object scene,
 // and a whole process from start to its first headless frame.
 #include <benchmark/benchmark.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "platform/content/component_registry.hpp"
 #include "platform/content/content_library.hpp"

@@ -14,7 +14,7 @@ namespace {
 
 using namespace busy_level;
 
-constexpr int kWarmUp = 120;  // the level settles: crates and ragdolls land and go to sleep
+constexpr int kWarmUp = 120;   // the level settles: crates and ragdolls land and go to sleep
 constexpr int kFrames = 3000;  // 50 s of driving: the vehicle crosses crates, ragdolls and coins
 
 const Level& level() {

@@ -33,8 +33,8 @@ ShapeRenderer& shape(Engine& e, GameObject* parent, Vec2 at, ShapeKind kind, Col
 class Hud : public OverlayDrawable {
  public:
   void drawOverlay(Renderer& r) override {
-    static const char* const texts[] = {"分数 12840", "金币 57", "继续", "下一关", "暂停", "gas", "brake", "最高 30210",
-                                        "第 3 关", "距离 412 m"};
+    static const char* const texts[] = {"分数 12840", "金币 57", "继续",       "下一关",  "暂停",
+                                        "gas",        "brake",   "最高 30210", "第 3 关", "距离 412 m"};
     TextStyle style;
     style.color = Color::white();
     for (int i = 0; i < 10; ++i) {

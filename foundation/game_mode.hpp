@@ -6,6 +6,8 @@ enum class GameMode { None = 0, Suvival = 1, Bonus = 2, Killer = 3 };
 
 template <>
 struct engine::EnumNames<GameMode> {
-  static constexpr std::pair<GameMode, const char*> values[] = {
-      {GameMode::None, "None"}, {GameMode::Suvival, "Suvival"}, {GameMode::Bonus, "Bonus"}, {GameMode::Killer, "Killer"}};
+  static constexpr std::pair<GameMode, const char*> values[] = {{GameMode::None, "None"},
+                                                                {GameMode::Suvival, "Suvival"},
+                                                                {GameMode::Bonus, "Bonus"},
+                                                                {GameMode::Killer, "Killer"}};
 };

@@ -3,10 +3,10 @@
 // stored names themselves and must stay character for character.
 namespace PrefKeys {
 
-inline constexpr const char* Coins = "硬币";          // int: the coin balance
-inline constexpr const char* Score = "分数";          // int: survival levels won, over all time
-inline constexpr const char* ScoreKill = "Scorekill";  // int: kill score of killer and bonus runs
-inline constexpr const char* Sound = "音乐";          // int: 1 = sound off; anything else = on
+inline constexpr const char* Coins = "硬币";                  // int: the coin balance
+inline constexpr const char* Score = "分数";                  // int: survival levels won, over all time
+inline constexpr const char* ScoreKill = "Scorekill";         // int: kill score of killer and bonus runs
+inline constexpr const char* Sound = "音乐";                  // int: 1 = sound off; anything else = on
 inline constexpr const char* SavePlayerShop = "saveplayer1";  // int: vehicle last played from the shop
 inline constexpr const char* SavePlayerFree = "saveplayer";   // int: vehicle last played from the garage
 

@@ -1,11 +1,13 @@
 #include "foundation/register_foundation.hpp"
 
 #include "foundation/delete_all_data.hpp"
+#include "foundation/process_statics.hpp"
 #include "foundation/sound_controler.hpp"
 #include "foundation/sound_manager.hpp"
 #include "foundation/ui_compatibility.hpp"
 
 void registerFoundationComponents(engine::ComponentRegistry& registry) {
+  ProcessStatics::registerForInspection();
   registry.add<DeleteAllData>("DeleteAllData").field("isDeleteData", &DeleteAllData::isDeleteData);
   registry.add<UICompatibility>("UICompatibility")
       .method("SetCompatibilityOn", &UICompatibility::SetCompatibilityOn)

@@ -7,7 +7,9 @@
 
 namespace SoundSwitch {
 
-bool IsOn() { return PlayerPrefs::GetInt(PrefKeys::Sound) != 1; }
+bool IsOn() {
+  return PlayerPrefs::GetInt(PrefKeys::Sound) != 1;
+}
 
 void Apply() {
   if (!IsOn()) {

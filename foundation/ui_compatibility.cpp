@@ -2,4 +2,6 @@
 
 #include "platform/ui/on_screen_control.hpp"
 
-void UICompatibility::SetCompatibility(bool value) { engine::setUiCompatibility(engine(), value); }
+void UICompatibility::SetCompatibility(bool value) {
+  engine::setUiCompatibility(engine(), value);
+}

@@ -77,9 +77,9 @@ void GameControler::btnPause() {
   if (!panels) {
     engine::Log::line("GameControler.btnPause: no result panel set to show the pause panel on");
   } else {
-    PanelPause = engine::ObjectRef(panels->SetGamePausePanelCallMethod(
-        bound<&GameControler::btnContinueGame>(*this), bound<&GameControler::btnTryGame>(*this),
-        bound<&GameControler::btnMenu>(*this)));
+    PanelPause = engine::ObjectRef(panels->SetGamePausePanelCallMethod(bound<&GameControler::btnContinueGame>(*this),
+                                                                       bound<&GameControler::btnTryGame>(*this),
+                                                                       bound<&GameControler::btnMenu>(*this)));
     setShown(PanelPause, true);
   }
   reportUiEvent("BtnPause");
@@ -138,4 +138,6 @@ void GameControler::btnMenu() {
   engine().loadScene("menu");
 }
 
-void GameControler::btnMoreGame() { SoundSwitch::PlayClick(); }
+void GameControler::btnMoreGame() {
+  SoundSwitch::PlayClick();
+}

@@ -2,6 +2,7 @@
 // The main menu: play opens the panel of the three modes of play; a mode button records the mode in
 // the shared panel set and where the shop leads afterwards, then loads the next screen. Also the
 // sound toggle, the store rating, the leaderboard and the quit confirmation.
+#include "foundation/process_statics.hpp"
 #include "platform/core/component.hpp"
 #include "platform/core/ref.hpp"
 #include "platform/ui/ui_icons.hpp"
@@ -15,9 +16,9 @@ class Menucontroler : public engine::Component {
   engine::ObjectRef panelGameMode;
 
   // 1 after killer mode was chosen, 0 after racing bonus: the shop's play button reads it.
-  static inline int idKillerMode = 0;
+  static inline int& idKillerMode = ProcessStatics::menuIdKillerMode;
   // 1 once any mode was chosen in this process: the menu then opens on the mode panel.
-  static inline int checkPanelGamemode = 0;
+  static inline int& checkPanelGamemode = ProcessStatics::menuCheckPanelGamemode;
 
   void start() override;
   void update() override;

@@ -4,7 +4,6 @@
 
 #include "menus/menucontroler.hpp"
 #include "menus/shop_free_controler.hpp"
-#include "platform/core/statics.hpp"
 #include "platform/ui/text.hpp"
 
 void registerMenusComponents(engine::ComponentRegistry& registry) {
@@ -46,9 +45,4 @@ void registerMenusComponents(engine::ComponentRegistry& registry) {
         return {};
       });
 
-  engine::Statics::add("Menucontroler.idKillerMode", [] { return nlohmann::json(Menucontroler::idKillerMode); });
-  engine::Statics::add("Menucontroler.checkPanelGamemode",
-                       [] { return nlohmann::json(Menucontroler::checkPanelGamemode); });
-  engine::Statics::add("ShopFreeControler.sendIdPlayer",
-                       [] { return nlohmann::json(ShopFreeControler::sendIdPlayer); });
 }

@@ -4,6 +4,7 @@
 // level with the shown vehicle. Every garage vehicle is free.
 #include <string>
 
+#include "foundation/process_statics.hpp"
 #include "platform/core/component.hpp"
 #include "platform/core/ref.hpp"
 
@@ -20,7 +21,7 @@ class ShopFreeControler : public engine::Component {
   engine::Ref<engine::Text> txtNamePlayer;
 
   // The vehicle the next survival run drives (the survival controller spawns "Player/player" + it).
-  static inline int sendIdPlayer = 0;
+  static inline int& sendIdPlayer = ProcessStatics::shopFreeSendIdPlayer;
 
   // The name the garage shows for a catalogue number.
   static const char* VehicleName(int catalogueNumber);

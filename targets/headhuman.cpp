@@ -17,8 +17,8 @@ bool IsFatal(const engine::GameObject& other) {
 }
 
 // The common part of a death: the cry, the trigger off, the blood (removed after 3 seconds).
-void Die(engine::Component& head, const engine::TemplateRef& blood, const engine::Ref<engine::CircleCollider2D>& trigger,
-         const engine::Ref<engine::AudioSource>& cry) {
+void Die(engine::Component& head, const engine::TemplateRef& blood,
+         const engine::Ref<engine::CircleCollider2D>& trigger, const engine::Ref<engine::AudioSource>& cry) {
   if (auto* source = cry.get()) source->play();
   if (auto* circle = trigger.get()) circle->setEnabled(false);
   if (blood.empty()) return;
@@ -52,7 +52,9 @@ void headhuman::onTriggerEnter(engine::Component& other) {
   WaitDie();
 }
 
-void headhuman::WaitDie() { startRoutine(waitDie()); }
+void headhuman::WaitDie() {
+  startRoutine(waitDie());
+}
 
 engine::Routine headhuman::waitDie() {
   co_await engine::WaitForSeconds{1.0};
@@ -86,7 +88,9 @@ void headhuman1::onTriggerEnter(engine::Component& other) {
   WaitDie();
 }
 
-void headhuman1::WaitDie() { startRoutine(waitDie()); }
+void headhuman1::WaitDie() {
+  startRoutine(waitDie());
+}
 
 engine::Routine headhuman1::waitDie() {
   co_await engine::WaitForSeconds{1.0};

@@ -3,6 +3,7 @@
 // a cry, blood, the trigger goes off, and one second later the fail panel of the running mode.
 // `headhuman` serves the survival vehicle (isFree) and the arena vehicles, and owns the process-wide
 // flag that tells the guns the driver is dead.
+#include "foundation/process_statics.hpp"
 #include "foundation/singleton.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/content/field_codec.hpp"
@@ -17,7 +18,7 @@ class headhuman : public Singleton<headhuman> {
   engine::Ref<engine::AudioSource> adPlay;
   // True once the driver has died; the guns do not fire while it is set. Only the killer and bonus
   // controller's buttons put it back.
-  static inline bool isPlayerDie = false;
+  static inline bool& isPlayerDie = ProcessStatics::headhumanIsPlayerDie;
   bool isFree = false;  // survival vehicle: the survival fail panel
 
   void onTriggerEnter(engine::Component& other) override;

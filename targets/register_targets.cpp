@@ -1,6 +1,5 @@
 #include "targets/register_targets.hpp"
 
-#include "platform/core/statics.hpp"
 #include "targets/ball.hpp"
 #include "targets/finish.hpp"
 #include "targets/headhuman.hpp"
@@ -15,7 +14,6 @@ void registerTargetsComponents(engine::ComponentRegistry& registry) {
       .field("cicleCheck", &headhuman::cicleCheck)
       .field("adPlay", &headhuman::adPlay)
       .field("isFree", &headhuman::isFree);
-  engine::Statics::add("headhuman.isPlayerDie", [] { return nlohmann::json(headhuman::isPlayerDie); });
 
   registry.add<headhuman1>("headhuman1")
       .field("blood", &headhuman1::blood)

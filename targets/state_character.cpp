@@ -8,7 +8,8 @@ void StateCharacter::start() {
   const bool bought = PlayerPrefs::GetInt(namePlayer) == 1;
   engine::GameObject* lock = gameObject().child(0);
   if (!lock) {
-    engine::Log::line("StateCharacter on \"" + gameObject().path() + "\": the model has no child to use as its lock marker");
+    engine::Log::line("StateCharacter on \"" + gameObject().path() +
+                      "\": the model has no child to use as its lock marker");
     return;
   }
   lock->setActive(!bought);

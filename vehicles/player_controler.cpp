@@ -13,7 +13,9 @@
 #include "platform/core/log.hpp"
 #include "platform/ui/text.hpp"
 
-void PlayerControler::start() { SoundSwitch::Apply(); }
+void PlayerControler::start() {
+  SoundSwitch::Apply();
+}
 
 void PlayerControler::update() {
   Move();

@@ -22,10 +22,10 @@ class PlayerControler : public Singleton<PlayerControler> {
   static constexpr float kDriveTorque = 600000;
   static constexpr float kIdleTorque = 10000;
 
-  engine::Ref<engine::WheelJoint2D> backWheel;   // receives every motor setting first
-  engine::Ref<engine::WheelJoint2D> frontWneel;  // then the same setting
+  engine::Ref<engine::WheelJoint2D> backWheel;                // receives every motor setting first
+  engine::Ref<engine::WheelJoint2D> frontWneel;               // then the same setting
   std::vector<engine::Ref<engine::HingeJoint2D>> hingPlayer;  // the body's and the rider's hinges
-  bool checkGas = false;  // a pedal is held this frame
+  bool checkGas = false;                                      // a pedal is held this frame
 
   void start() override;
   void update() override;

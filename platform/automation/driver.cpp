@@ -40,7 +40,8 @@ std::vector<std::string> splitWords(std::string_view s) {
 Result<long long> parseInteger(const std::string& text, const char* what) {
   long long v = 0;
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-  if (ec != std::errc() || end != text.data() + text.size()) return fail(std::string(what) + " must be an integer, got \"" + text + "\"");
+  if (ec != std::errc() || end != text.data() + text.size())
+    return fail(std::string(what) + " must be an integer, got \"" + text + "\"");
   return v;
 }
 
@@ -55,7 +56,9 @@ Result<double> parseNumber(const std::string& text, const char* what) {
   }
 }
 
-Error usage(const char* text) { return fail(std::string("usage: ") + text); }
+Error usage(const char* text) {
+  return fail(std::string("usage: ") + text);
+}
 
 const ComponentType* typeOf(const Component& c) {
   if (c.type()) return c.type();
@@ -70,8 +73,8 @@ json describeObject(const GameObject& o) {
     components.push_back(t ? t->name : std::string("(unregistered)"));
   }
   const Vec3 p = o.position();
-  return {{"path", o.path()},      {"active", o.activeInHierarchy()}, {"tag", o.tag()},
-          {"position", {p.x, p.y}}, {"rotation", o.rotation()},         {"components", components}};
+  return {{"path", o.path()},       {"active", o.activeInHierarchy()}, {"tag", o.tag()},
+          {"position", {p.x, p.y}}, {"rotation", o.rotation()},        {"components", components}};
 }
 
 }  // namespace
@@ -86,18 +89,23 @@ std::string Driver::Args::restAfter(std::size_t n) const {
 }
 
 std::unique_ptr<HostTransport> makeDriverHostTransport(EventStream& events) {
-  return std::make_unique<CallbackHostTransport>(
-      [&events](std::string_view text) { events.event("host", {{"text", std::string(text)}}); });
+  return std::make_unique<CallbackHostTransport>([&events](std::string_view text) {
+    events.event("host", {{"text", std::string(text)}});
+  });
 }
 
 Driver::Driver(Runtime& runtime, EventStream& events) : runtime_(runtime), events_(events) {
   Engine& e = runtime_.engine();
   logSink_ = Log::addSink([this](std::string_view line) { events_.event("log", {{"text", std::string(line)}}); });
-  sceneListener_ = e.addSceneLoadedListener([this](const std::string& name) { events_.event("scene", {{"name", name}}); });
+  sceneListener_ = e.addSceneLoadedListener([this](const std::string& name) {
+    events_.event("scene", {{"name", name}});
+  });
   e.app().setUrlOpener([this](const std::string& url) { events_.event("url", {{"url", url}}); });
   runtime_.audio().setListener([this](const AudioEvent& a) {
-    if (a.op == "stop") events_.event("sound", {{"op", a.op}, {"source", a.label}});
-    else events_.event("sound", {{"op", a.op}, {"source", a.label}, {"clip", a.clip}});
+    if (a.op == "stop")
+      events_.event("sound", {{"op", a.op}, {"source", a.label}});
+    else
+      events_.event("sound", {{"op", a.op}, {"source", a.label}, {"clip", a.clip}});
   });
   e.app().setQuitListener([this] {
     events_.event("quit");
@@ -110,7 +118,8 @@ Driver::Driver(Runtime& runtime, EventStream& events) : runtime_(runtime), event
     const auto before = en.sceneLoadCount();
     en.loadScene(a.words[0]);
     runFrames(1);
-    if (en.sceneLoadCount() == before) return fail(en.lastSceneError().empty() ? "the scene did not load" : en.lastSceneError());
+    if (en.sceneLoadCount() == before)
+      return fail(en.lastSceneError().empty() ? "the scene did not load" : en.lastSceneError());
     return {};
   });
   addCommand("frames", [this](const Args& a) -> Result<void> {
@@ -130,8 +139,10 @@ Driver::Driver(Runtime& runtime, EventStream& events) : runtime_(runtime), event
     return {};
   });
   addCommand("key", [this](const Args& a) -> Result<void> {
-    if (a.words.size() != 2 || (a.words[0] != "down" && a.words[0] != "up")) return usage("key down|up left|right|escape");
-    static const std::map<std::string, Key> keys = {{"left", Key::Left}, {"right", Key::Right}, {"escape", Key::Escape}};
+    if (a.words.size() != 2 || (a.words[0] != "down" && a.words[0] != "up"))
+      return usage("key down|up left|right|escape");
+    static const std::map<std::string, Key> keys = {
+        {"left", Key::Left}, {"right", Key::Right}, {"escape", Key::Escape}};
     auto it = keys.find(a.words[1]);
     if (it == keys.end()) return fail("unknown key \"" + a.words[1] + "\" (left, right or escape)");
     runtime_.engine().input().push(KeyEvent{it->second, a.words[0] == "down"});
@@ -159,7 +170,8 @@ Driver::Driver(Runtime& runtime, EventStream& events) : runtime_(runtime), event
     if (a.words.size() != 2) return usage("call TYPE METHOD");
     Component* c = findComponent(a.words[0]);
     if (!c) return fail("no active component of type " + a.words[0]);
-    if (!ComponentRegistry::call(*c, a.words[1])) return fail("the component " + a.words[0] + " has no handler " + a.words[1]);
+    if (!ComponentRegistry::call(*c, a.words[1]))
+      return fail("the component " + a.words[0] + " has no handler " + a.words[1]);
     return {};
   });
   addCommand("host", [this](const Args& a) -> Result<void> {
@@ -189,8 +201,10 @@ Driver::Driver(Runtime& runtime, EventStream& events) : runtime_(runtime), event
     GameObject* o = runtime_.engine().findByPath(path);
     if (!o) return fail("no object at \"" + path + "\"");
     const Vec2 to{static_cast<float>(*x), static_cast<float>(*y)};
-    if (auto* body = o->getComponent<Rigidbody2D>()) body->teleport(to);
-    else o->setPosition({to, o->position().z});
+    if (auto* body = o->getComponent<Rigidbody2D>())
+      body->teleport(to);
+    else
+      o->setPosition({to, o->position().z});
     return {};
   });
   addCommand("contact", [this](const Args& a) -> Result<void> {
@@ -230,7 +244,9 @@ void Driver::runFrames(int n) {
   for (int i = 0; i < n && !quit_; ++i) runtime_.frame(1.0 / 60);
 }
 
-void Driver::answer(const json& value) { events_.event("value", {{"command", currentCommand_}, {"value", value}}); }
+void Driver::answer(const json& value) {
+  events_.event("value", {{"command", currentCommand_}, {"value", value}});
+}
 
 Component* Driver::findComponent(const std::string& type) const {
   Component* found = nullptr;
@@ -279,16 +295,22 @@ Result<void> Driver::print(const Args& a) {
   Engine& e = runtime_.engine();
   if (what == "state") {
     const FrameTime& t = e.time();
-    answer({{"scene", e.sceneName()}, {"frame", t.frameCount}, {"time", t.time}, {"unscaledTime", t.unscaledTime},
+    answer({{"scene", e.sceneName()},
+            {"frame", t.frameCount},
+            {"time", t.time},
+            {"unscaledTime", t.unscaledTime},
             {"timeScale", t.timeScale}});
     return {};
   }
   if (what == "pref-int" || what == "pref-float" || what == "pref-string") {
     if (a.words.size() != 2) return usage("print pref-int|pref-float|pref-string KEY");
     const std::string& key = a.words[1];
-    if (what == "pref-int") answer(runtime_.prefs().getInt(key));
-    else if (what == "pref-float") answer(runtime_.prefs().getFloat(key));
-    else answer(runtime_.prefs().getString(key));
+    if (what == "pref-int")
+      answer(runtime_.prefs().getInt(key));
+    else if (what == "pref-float")
+      answer(runtime_.prefs().getFloat(key));
+    else
+      answer(runtime_.prefs().getString(key));
     return {};
   }
   if (what == "static") {

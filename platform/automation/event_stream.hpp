@@ -2,12 +2,11 @@
 // The automation driver's output: one JSON object a line, flushed at once, in the order things
 // happen (host messages, log lines, scene loads, sounds, answers).
 #include <initializer_list>
+#include <nlohmann/json.hpp>
 #include <ostream>
 #include <string>
 #include <string_view>
 #include <utility>
-
-#include <nlohmann/json.hpp>
 
 namespace engine {
 

@@ -38,8 +38,8 @@ std::pair<std::size_t, std::size_t> lineColumn(const std::string& text, std::siz
   return {line, column};
 }
 
-const std::vector<std::string> kObjectKeys = {"name", "tag", "active", "position", "rotation", "scale",
-                                              "components", "children", "template"};
+const std::vector<std::string> kObjectKeys = {"name",  "tag",        "active",   "position", "rotation",
+                                              "scale", "components", "children", "template"};
 }  // namespace
 
 bool isSafeContentName(std::string_view name) {
@@ -72,7 +72,9 @@ bool ContentLibrary::soundExists(const std::string& name) const {
   return isSafeContentName(name) && fs::is_regular_file(soundFile(name));
 }
 
-fs::path ContentLibrary::soundFile(const std::string& name) const { return root_ / "sounds" / (name + ".wav"); }
+fs::path ContentLibrary::soundFile(const std::string& name) const {
+  return root_ / "sounds" / (name + ".wav");
+}
 
 Result<const json*> ContentLibrary::readFile(const fs::path& relative) {
   const std::string key = relative.generic_string();
@@ -93,8 +95,8 @@ Result<const json*> ContentLibrary::readFile(const fs::path& relative) {
   }
 }
 
-void ContentLibrary::buildComponents(const json& list, GameObject& object, BuildContext& ctx, const std::string& pointer,
-                                     std::vector<std::string>& errors) {
+void ContentLibrary::buildComponents(const json& list, GameObject& object, BuildContext& ctx,
+                                     const std::string& pointer, std::vector<std::string>& errors) {
   if (!list.is_array()) {
     errors.push_back(ctx.error("\"components\" must be an array, got " + describe(list)));
     return;
@@ -118,8 +120,10 @@ void ContentLibrary::buildComponents(const json& list, GameObject& object, Build
       if (key == "type") continue;
       ctx.setPlace("object \"" + object.path() + "\" component " + typeName + " field \"" + key + "\" (" + where + ")");
       if (key == "enabled") {
-        if (!value.is_boolean()) errors.push_back(ctx.error(wrongKind("true or false", value).message));
-        else component->setEnabled(value.get<bool>());
+        if (!value.is_boolean())
+          errors.push_back(ctx.error(wrongKind("true or false", value).message));
+        else
+          component->setEnabled(value.get<bool>());
         continue;
       }
       const FieldSpec* field = type->field(key);
@@ -201,7 +205,8 @@ Result<std::shared_ptr<GameObject>> ContentLibrary::buildObject(const json& desc
 
 Result<std::shared_ptr<GameObject>> ContentLibrary::buildTemplateInto(const std::string& path, BuildContext& outer) {
   if (outer.depth >= kMaxTemplateDepth)
-    return fail("templates nest more than " + std::to_string(kMaxTemplateDepth) + " deep (a template that contains itself?)");
+    return fail("templates nest more than " + std::to_string(kMaxTemplateDepth) +
+                " deep (a template that contains itself?)");
   if (!isSafeContentName(path)) return fail("\"" + path + "\" is not a valid resource path");
   if (!templateExists(path)) return fail("no template \"" + path + "\" (resources/" + path + ".json)");
   const fs::path relative = fs::path("resources") / (path + ".json");
@@ -257,7 +262,8 @@ std::vector<std::string> listJson(const fs::path& folder) {
   std::vector<std::string> out;
   std::error_code ec;
   if (!fs::is_directory(folder, ec)) return out;
-  for (auto it = fs::recursive_directory_iterator(folder, ec); it != fs::recursive_directory_iterator(); it.increment(ec)) {
+  for (auto it = fs::recursive_directory_iterator(folder, ec); it != fs::recursive_directory_iterator();
+       it.increment(ec)) {
     if (ec) break;
     if (!it->is_regular_file() || it->path().extension() != ".json") continue;
     auto rel = fs::relative(it->path(), folder, ec);
@@ -269,8 +275,12 @@ std::vector<std::string> listJson(const fs::path& folder) {
 }
 }  // namespace
 
-std::vector<std::string> ContentLibrary::sceneNames() const { return listJson(root_ / "scenes"); }
-std::vector<std::string> ContentLibrary::templatePaths() const { return listJson(root_ / "resources"); }
+std::vector<std::string> ContentLibrary::sceneNames() const {
+  return listJson(root_ / "scenes");
+}
+std::vector<std::string> ContentLibrary::templatePaths() const {
+  return listJson(root_ / "resources");
+}
 
 std::vector<std::string> ContentLibrary::checkAll(Engine& engine) {
   std::vector<std::string> errors;

@@ -9,12 +9,18 @@ namespace engine {
 
 std::string describe(const json& j) {
   switch (j.type()) {
-    case json::value_t::null: return "null";
-    case json::value_t::boolean: return j.get<bool>() ? "true" : "false";
-    case json::value_t::string: return "the string " + j.dump();
-    case json::value_t::array: return "an array of " + std::to_string(j.size());
-    case json::value_t::object: return "an object";
-    default: return "the number " + j.dump();
+    case json::value_t::null:
+      return "null";
+    case json::value_t::boolean:
+      return j.get<bool>() ? "true" : "false";
+    case json::value_t::string:
+      return "the string " + j.dump();
+    case json::value_t::array:
+      return "an array of " + std::to_string(j.size());
+    case json::value_t::object:
+      return "an object";
+    default:
+      return "the number " + j.dump();
   }
 }
 
@@ -65,8 +71,10 @@ Result<void> FieldCodec<Color>::read(const json& j, Color& out, BuildContext&) {
       const std::size_t pairs = (s.size() - 1) / 2;
       for (std::size_t i = 0; i < pairs; ++i) {
         const int hi = hexDigit(s[1 + 2 * i]), lo = hexDigit(s[2 + 2 * i]);
-        if (hi < 0 || lo < 0) good = false;
-        else bytes[i] = hi * 16 + lo;
+        if (hi < 0 || lo < 0)
+          good = false;
+        else
+          bytes[i] = hi * 16 + lo;
       }
       if (good) {
         out = {bytes[0] / 255.0f, bytes[1] / 255.0f, bytes[2] / 255.0f, bytes[3] / 255.0f};

@@ -4,12 +4,11 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <type_traits>
 #include <utility>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/content/build_context.hpp"
 #include "platform/core/component.hpp"
@@ -259,7 +258,8 @@ struct FieldCodec<std::vector<T>> {
     out.clear();
     out.resize(j.size());
     for (std::size_t i = 0; i < j.size(); ++i)
-      if (auto r = FieldCodec<T>::read(j[i], out[i], ctx); !r) return fail("element " + std::to_string(i) + ": " + r.error());
+      if (auto r = FieldCodec<T>::read(j[i], out[i], ctx); !r)
+        return fail("element " + std::to_string(i) + ": " + r.error());
     return {};
   }
   static json write(const std::vector<T>& v) {

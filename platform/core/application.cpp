@@ -11,8 +11,10 @@
 namespace engine {
 
 void Application::openUrl(const std::string& url) {
-  if (urlOpener_) urlOpener_(url);
-  else Log::line("open url (no opener): " + url);
+  if (urlOpener_)
+    urlOpener_(url);
+  else
+    Log::line("open url (no opener): " + url);
 }
 
 void Application::quit() {

@@ -5,7 +5,9 @@
 
 namespace engine {
 
-Engine& Component::engine() const { return object_->engine(); }
+Engine& Component::engine() const {
+  return object_->engine();
+}
 
 void Component::setEnabled(bool enabled) {
   if (enabled == enabled_ || destroyed_) return;
@@ -23,8 +25,12 @@ RoutineId Component::startRoutine(Routine routine) {
   return engine().routines().start(*this, std::move(routine), engine().time());
 }
 
-void Component::stopRoutine(RoutineId id) { engine().routines().stop(id); }
+void Component::stopRoutine(RoutineId id) {
+  engine().routines().stop(id);
+}
 
-void Component::stopAllRoutines() { engine().routines().stopAllOwnedBy(*this); }
+void Component::stopAllRoutines() {
+  engine().routines().stopAllOwnedBy(*this);
+}
 
 }  // namespace engine

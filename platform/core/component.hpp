@@ -3,11 +3,10 @@
 // live and active), onEnable, start (before the first update), update and lateUpdate every frame,
 // onTriggerEnter on physics trigger contacts, onDisable, onDestroy.
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/core/routine.hpp"
 #include "platform/core/routine_scheduler.hpp"

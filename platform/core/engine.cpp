@@ -21,7 +21,9 @@ void visitTree(GameObject& object, F&& f) {
 }
 }  // namespace
 
-Engine::Engine() : previous_(g_current) { g_current = this; }
+Engine::Engine() : previous_(g_current) {
+  g_current = this;
+}
 
 Engine::~Engine() {
   // Tear down the world while the engine and its services still exist.
@@ -33,7 +35,9 @@ Engine::~Engine() {
   if (g_current == this) g_current = previous_;
 }
 
-Engine* Engine::current() { return g_current; }
+Engine* Engine::current() {
+  return g_current;
+}
 
 void Engine::setTimeScale(float scale) {
   if (!std::isfinite(scale) || scale < 0) {
@@ -138,8 +142,10 @@ GameObject& Engine::createObject(std::string name, GameObject* parent) {
 GameObject& Engine::adopt(std::shared_ptr<GameObject> root) {
   GameObject& r = *root;
   r.parent_ = nullptr;
-  if (r.keptAcrossLoads_) keptRoots_.push_back(root);
-  else sceneRoots_.push_back(root);
+  if (r.keptAcrossLoads_)
+    keptRoots_.push_back(root);
+  else
+    sceneRoots_.push_back(root);
   if (!r.live_) makeLive(r);
   return r;
 }
@@ -193,8 +199,10 @@ void Engine::destroyImmediate(GameObject& object) {
   if (object.destroyed_) return;
   auto self = object.shared_from_this();
   destroyTree(object);
-  if (object.parent_) object.detachFromParent();
-  else takeRoot(object);
+  if (object.parent_)
+    object.detachFromParent();
+  else
+    takeRoot(object);
   objectGraveyard_.push_back(std::move(self));
 }
 
@@ -297,7 +305,9 @@ Component* Engine::findFirstByTypeName(std::string_view typeName) const {
 
 // ---------------------------------------------------------------- scenes
 
-void Engine::loadScene(std::string name) { pendingScene_ = std::move(name); }
+void Engine::loadScene(std::string name) {
+  pendingScene_ = std::move(name);
+}
 
 int Engine::addSceneLoadedListener(std::function<void(const std::string&)> listener) {
   const int id = nextListenerId_++;
@@ -364,17 +374,18 @@ void Engine::runUpdates(bool late) {
   for (std::size_t i = 0; i < n; ++i) {
     Component* c = updateList_[i];
     if (!c || !c->started_) continue;
-    if (late) guardedCall(*c, "lateUpdate", [&] { c->lateUpdate(); });
-    else guardedCall(*c, "update", [&] { c->update(); });
+    if (late)
+      guardedCall(*c, "lateUpdate", [&] { c->lateUpdate(); });
+    else
+      guardedCall(*c, "update", [&] { c->update(); });
   }
 }
 
 void Engine::flushDestroys() {
   for (auto& t : timedDestroys_)
     if (GameObject* o = t.object.get(); o && time_.time + kTimeEpsilon >= t.due) pendingObjectDestroys_.emplace_back(o);
-  std::erase_if(timedDestroys_, [&](const TimedDestroy& t) {
-    return !t.object.get() || time_.time + kTimeEpsilon >= t.due;
-  });
+  std::erase_if(timedDestroys_,
+                [&](const TimedDestroy& t) { return !t.object.get() || time_.time + kTimeEpsilon >= t.due; });
   // A destroy handler may ask for more destroys: keep going until none are left.
   while (!pendingObjectDestroys_.empty() || !pendingComponentDestroys_.empty()) {
     auto objects = std::exchange(pendingObjectDestroys_, {});

@@ -144,8 +144,8 @@ class Engine {
   void setHostHandler(std::function<void(const std::string&)> handler) { hostHandler_ = std::move(handler); }
 
   // ---- Used by GameObject and Component ----
-  void objectActivated(GameObject& object);    // became active in the hierarchy
-  void objectDeactivating(GameObject& object); // about to stop being active in the hierarchy
+  void objectActivated(GameObject& object);     // became active in the hierarchy
+  void objectDeactivating(GameObject& object);  // about to stop being active in the hierarchy
   void componentEnabledChanged(Component& component);
   void componentAttached(Component& component);
   // Takes a root out of the root lists (it is being re-parented); the caller holds it.

@@ -11,7 +11,9 @@ GameObject::GameObject(Engine& engine, std::string name) : engine_(&engine), nam
 
 GameObject::~GameObject() = default;
 
-bool GameObject::isGone(const Component& c) { return c.destroyed(); }
+bool GameObject::isGone(const Component& c) {
+  return c.destroyed();
+}
 
 bool GameObject::activeInHierarchy() const {
   for (const GameObject* o = this; o; o = o->parent_)

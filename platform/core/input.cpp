@@ -21,14 +21,18 @@ void Input::beginFrame(std::uint64_t frame, const std::function<void(const std::
         keys_.erase(k->key);
       }
     } else if (auto* c = std::get_if<ControlEvent>(&event)) {
-      if (c->down) driverControls_.insert(c->name);
-      else driverControls_.erase(c->name);
+      if (c->down)
+        driverControls_.insert(c->name);
+      else
+        driverControls_.erase(c->name);
     } else if (auto* p = std::get_if<PointerEvent>(&event)) {
       pointerEvents_.push_back(*p);
       auto it = std::find_if(pointers_.begin(), pointers_.end(), [&](const Pointer& q) { return q.id == p->id; });
       if (p->phase == PointerEvent::Phase::Down) {
-        if (it == pointers_.end()) pointers_.push_back({p->id, p->position, true});
-        else *it = {p->id, p->position, true};
+        if (it == pointers_.end())
+          pointers_.push_back({p->id, p->position, true});
+        else
+          *it = {p->id, p->position, true};
       } else if (p->phase == PointerEvent::Phase::Move) {
         if (it != pointers_.end()) it->position = p->position;
       } else if (it != pointers_.end()) {

@@ -35,6 +35,8 @@ void Log::removeSink(int id) {
   std::erase_if(all, [id](const Entry& e) { return e.id == id; });
 }
 
-void Log::setStderrEnabled(bool enabled) { g_stderr = enabled; }
+void Log::setStderrEnabled(bool enabled) {
+  g_stderr = enabled;
+}
 
 }  // namespace engine

@@ -9,7 +9,9 @@ std::uint64_t splitmix(std::uint64_t& x) {
   z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
   return z ^ (z >> 31);
 }
-std::uint64_t rotl(std::uint64_t v, int k) { return (v << k) | (v >> (64 - k)); }
+std::uint64_t rotl(std::uint64_t v, int k) {
+  return (v << k) | (v >> (64 - k));
+}
 }  // namespace
 
 void Random::reseed(std::uint64_t seed) {
@@ -37,7 +39,8 @@ int Random::range(int minInclusive, int maxExclusive) {
   // Rejection keeps every value equally likely.
   const std::uint64_t limit = UINT64_MAX - (UINT64_MAX % span);
   std::uint64_t v;
-  do v = next(); while (v >= limit);
+  do v = next();
+  while (v >= limit);
   return static_cast<int>(minInclusive + static_cast<std::int64_t>(v % span));
 }
 

@@ -45,6 +45,8 @@ class [[nodiscard]] Result<void> {
   std::optional<std::string> error_;
 };
 
-inline Error fail(std::string message) { return Error{std::move(message)}; }
+inline Error fail(std::string message) {
+  return Error{std::move(message)};
+}
 
 }  // namespace engine

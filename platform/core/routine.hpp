@@ -18,11 +18,11 @@ namespace engine {
 class Engine;
 
 enum class WaitKind : std::uint8_t {
-  None,          // runnable
-  GameSeconds,   // until game time reaches resumeAt
-  RealSeconds,   // until unscaled time reaches resumeAt
-  NextFrame,     // the routine phase of the next frame
-  EndOfFrame,    // after this frame's render
+  None,         // runnable
+  GameSeconds,  // until game time reaches resumeAt
+  RealSeconds,  // until unscaled time reaches resumeAt
+  NextFrame,    // the routine phase of the next frame
+  EndOfFrame,   // after this frame's render
 };
 
 class Routine {

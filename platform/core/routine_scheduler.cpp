@@ -107,10 +107,14 @@ void RoutineScheduler::resumeTimed(const FrameTime& now) {
     if (e.suspendedFrame >= now.frameCount) return false;  // never twice in the frame it waited in
     switch (e.handle.promise().wait) {
       case WaitKind::None:
-      case WaitKind::NextFrame: return true;
-      case WaitKind::GameSeconds: return now.time + kTimeEpsilon >= e.resumeAt;
-      case WaitKind::RealSeconds: return now.unscaledTime + kTimeEpsilon >= e.resumeAt;
-      case WaitKind::EndOfFrame: return false;
+      case WaitKind::NextFrame:
+        return true;
+      case WaitKind::GameSeconds:
+        return now.time + kTimeEpsilon >= e.resumeAt;
+      case WaitKind::RealSeconds:
+        return now.unscaledTime + kTimeEpsilon >= e.resumeAt;
+      case WaitKind::EndOfFrame:
+        return false;
     }
     return false;
   });

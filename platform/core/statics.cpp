@@ -7,7 +7,9 @@ std::map<std::string, Statics::Reader>& Statics::all() {
   return readers;
 }
 
-void Statics::add(const std::string& name, Reader reader) { all()[name] = std::move(reader); }
+void Statics::add(const std::string& name, Reader reader) {
+  all()[name] = std::move(reader);
+}
 
 std::optional<nlohmann::json> Statics::read(const std::string& name) {
   auto it = all().find(name);

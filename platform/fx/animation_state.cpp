@@ -25,7 +25,8 @@ Result<void> readKeyValue(AnimatedProperty property, const json& j, Vec2& out, B
         out = {f, f};
         return {};
       }
-      if (auto r = FieldCodec<Vec2>::read(j, out, ctx); !r) return fail("expected a scale factor or [x, y], got " + describe(j));
+      if (auto r = FieldCodec<Vec2>::read(j, out, ctx); !r)
+        return fail("expected a scale factor or [x, y], got " + describe(j));
       return {};
     case AnimatedProperty::Offset:
       return FieldCodec<Vec2>::read(j, out, ctx);
@@ -58,7 +59,8 @@ Result<AnimationTrack> readCurve(AnimatedProperty property, const json& j, Build
     AnimationKey key;
     if (auto r = FieldCodec<float>::read(k[0], key.time, ctx); !r) return fail(where + "the time: " + r.error());
     if (key.time < 0) return fail(where + "a key's time must be 0 or more, got " + k[0].dump());
-    if (key.time < previous) return fail(where + "keys must be in order of time, got " + k[0].dump() + " after " + std::to_string(previous));
+    if (key.time < previous)
+      return fail(where + "keys must be in order of time, got " + k[0].dump() + " after " + std::to_string(previous));
     if (auto r = readKeyValue(property, k[1], key.value, ctx); !r) return fail(where + r.error());
     previous = key.time;
     track.keys.push_back(key);
@@ -74,10 +76,12 @@ Result<void> readTracks(const json& j, std::vector<AnimationTrack>& out, BuildCo
     if (!t.is_object()) return fail(where + "a track must be an object, got " + describe(t));
     for (auto& [key, value] : t.items())
       if (!oneOf(key, kTrackKeys))
-        return fail(where + "unknown key \"" + key + "\" (a track has \"target\", \"ease\", \"scale\", \"offset\", \"alpha\", \"active\")");
+        return fail(where + "unknown key \"" + key +
+                    "\" (a track has \"target\", \"ease\", \"scale\", \"offset\", \"alpha\", \"active\")");
     std::string target;
     if (t.contains("target"))
-      if (auto r = FieldCodec<std::string>::read(t["target"], target, ctx); !r) return fail(where + "\"target\": " + r.error());
+      if (auto r = FieldCodec<std::string>::read(t["target"], target, ctx); !r)
+        return fail(where + "\"target\": " + r.error());
     Easing easing = Easing::Linear;
     if (t.contains("ease"))
       if (auto r = FieldCodec<Easing>::read(t["ease"], easing, ctx); !r) return fail(where + "\"ease\": " + r.error());
@@ -107,10 +111,14 @@ Result<void> readStateName(const json& j, std::string& out, BuildContext& ctx) {
 
 const char* propertyName(AnimatedProperty property) {
   switch (property) {
-    case AnimatedProperty::Scale: return "scale";
-    case AnimatedProperty::Offset: return "offset";
-    case AnimatedProperty::Alpha: return "alpha";
-    case AnimatedProperty::Active: return "active";
+    case AnimatedProperty::Scale:
+      return "scale";
+    case AnimatedProperty::Offset:
+      return "offset";
+    case AnimatedProperty::Alpha:
+      return "alpha";
+    case AnimatedProperty::Active:
+      return "active";
   }
   return "?";
 }
@@ -118,14 +126,17 @@ const char* propertyName(AnimatedProperty property) {
 float ease(Easing easing, float t) {
   t = clamp01(t);
   switch (easing) {
-    case Easing::Linear: return t;
-    case Easing::In: return t * t * t;
+    case Easing::Linear:
+      return t;
+    case Easing::In:
+      return t * t * t;
     case Easing::Out: {
       const float u = 1 - t;
       return 1 - u * u * u;
     }
     case Easing::InOut:
-      if (t < 0.5f) return 4 * t * t * t;
+      if (t < 0.5f)
+        return 4 * t * t * t;
       else {
         const float u = 2 - 2 * t;
         return 1 - u * u * u / 2;
@@ -193,7 +204,8 @@ Result<void> FieldCodec<AnimatorState>::read(const json& j, AnimatorState& out, 
   }
   if (j.contains("enterOn")) {
     const json& enter = j["enterOn"];
-    if (enter.is_string()) enter.get_to(state.enterOn.emplace_back());
+    if (enter.is_string())
+      enter.get_to(state.enterOn.emplace_back());
     else if (auto r = FieldCodec<std::vector<std::string>>::read(enter, state.enterOn, ctx); !r)
       return fail(where + "\"enterOn\" must be a trigger name or an array of them: " + r.error());
     for (auto& t : state.enterOn)
@@ -222,9 +234,15 @@ json FieldCodec<AnimatorState>::write(const AnimatorState& v) {
       json value;
       switch (t.property) {
         case AnimatedProperty::Scale:
-        case AnimatedProperty::Offset: value = FieldCodec<Vec2>::write(k.value); break;
-        case AnimatedProperty::Alpha: value = k.value.x; break;
-        case AnimatedProperty::Active: value = k.value.x != 0; break;
+        case AnimatedProperty::Offset:
+          value = FieldCodec<Vec2>::write(k.value);
+          break;
+        case AnimatedProperty::Alpha:
+          value = k.value.x;
+          break;
+        case AnimatedProperty::Active:
+          value = k.value.x != 0;
+          break;
       }
       keys.push_back(json::array({k.time, value}));
     }

@@ -73,7 +73,9 @@ struct AnimatorState {
 
 template <>
 struct FieldCodec<AnimatorState> {
-  static const char* kind() { return "a state {\"name\", \"duration\", \"loop\", \"next\", \"on\", \"enterOn\", \"tracks\"}"; }
+  static const char* kind() {
+    return "a state {\"name\", \"duration\", \"loop\", \"next\", \"on\", \"enterOn\", \"tracks\"}";
+  }
   static Result<void> read(const json& j, AnimatorState& out, BuildContext& ctx);
   static json write(const AnimatorState& v);
 };

@@ -34,14 +34,17 @@ Result<void> Animator::validate() const {
       return fail("state \"" + s.name + "\": \"next\" names the unknown state \"" + s.next + "\"");
     for (auto& [trigger, to] : s.on)
       if (!known(to))
-        return fail("state \"" + s.name + "\": the trigger \"" + trigger + "\" leads to the unknown state \"" + to + "\"");
+        return fail("state \"" + s.name + "\": the trigger \"" + trigger + "\" leads to the unknown state \"" + to +
+                    "\"");
   }
   if (!defaultState.empty() && !known(defaultState))
     return fail("\"defaultState\" names the unknown state \"" + defaultState + "\"");
   return {};
 }
 
-std::string Animator::where() const { return "animator on \"" + gameObject().path() + "\""; }
+std::string Animator::where() const {
+  return "animator on \"" + gameObject().path() + "\"";
+}
 
 int Animator::findState(std::string_view name) const {
   for (std::size_t i = 0; i < states.size(); ++i)
@@ -81,7 +84,9 @@ void Animator::setTrigger(std::string_view name) {
   if (!isTriggerSet(name)) triggers_.emplace_back(name);
 }
 
-void Animator::resetTrigger(std::string_view name) { std::erase(triggers_, name); }
+void Animator::resetTrigger(std::string_view name) {
+  std::erase(triggers_, name);
+}
 
 bool Animator::isTriggerSet(std::string_view name) const {
   return std::find(triggers_.begin(), triggers_.end(), name) != triggers_.end();
@@ -97,7 +102,8 @@ void Animator::bind() {
   trackBinding_.assign(states.size(), {});
   for (std::size_t s = 0; s < states.size(); ++s) {
     for (const auto& track : states[s].tracks) {
-      auto it = std::find_if(bindings_.begin(), bindings_.end(), [&](const Binding& b) { return b.path == track.target; });
+      auto it =
+          std::find_if(bindings_.begin(), bindings_.end(), [&](const Binding& b) { return b.path == track.target; });
       if (it == bindings_.end() || !it->object) {
         // Not captured yet, or its object is gone: look the path up again.
         GameObject* o = track.target.empty() ? &gameObject() : gameObject().find(track.target);
@@ -121,7 +127,8 @@ void Animator::bind() {
         }
       }
       if (track.property == AnimatedProperty::Alpha && !it->alphaTarget.get()) {
-        if (AlphaTarget* a = alphaTargetOf(*it->object, it->alphaTarget)) it->alpha = a->alpha();
+        if (AlphaTarget* a = alphaTargetOf(*it->object, it->alphaTarget))
+          it->alpha = a->alpha();
         else
           report(where() + ": state \"" + states[s].name + "\" fades " +
                  (track.target.empty() ? std::string("its own object") : "\"" + track.target + "\"") +
@@ -261,7 +268,9 @@ void Animator::applyPose(float time) {
   freshState_ = false;
 }
 
-void Animator::awake() { ensureBound(); }
+void Animator::awake() {
+  ensureBound();
+}
 
 void Animator::lateUpdate() {
   const FrameTime& t = engine().time();

@@ -11,7 +11,9 @@ namespace engine {
 
 namespace {
 // The share of a gap closed in `seconds` by a smoothing of time constant `tau` (frame-rate independent).
-float closing(float seconds, float tau) { return tau > 0 ? 1 - std::exp(-seconds / tau) : 1.0f; }
+float closing(float seconds, float tau) {
+  return tau > 0 ? 1 - std::exp(-seconds / tau) : 1.0f;
+}
 
 const char* const kTargetKeys[] = {"target", "horizontal", "vertical", "duration", "offset"};
 }  // namespace
@@ -129,7 +131,9 @@ Vec2 CameraFollow::weightedAim(Vec2 cameraAt) const {
   return {axis(cameraAt.x, sum.x, weight.x, offset.x + lead_.x), axis(cameraAt.y, sum.y, weight.y, offset.y + lead_.y)};
 }
 
-Vec2 CameraFollow::aim() const { return weightedAim(rig().position().xy()); }
+Vec2 CameraFollow::aim() const {
+  return weightedAim(rig().position().xy());
+}
 
 void CameraFollow::place(Vec2 at) {
   if (useBounds) {
@@ -150,7 +154,9 @@ void CameraFollow::start() {
   for (auto& t : targets) addTarget(t.target, t.horizontal, t.vertical, t.duration, t.offset);
 }
 
-void CameraFollow::lateUpdate() { follow(engine().time().deltaTime); }
+void CameraFollow::lateUpdate() {
+  follow(engine().time().deltaTime);
+}
 
 void CameraFollow::follow(float seconds) {
   if (!std::isfinite(seconds) || seconds <= 0) return;

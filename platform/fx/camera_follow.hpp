@@ -84,8 +84,8 @@ class CameraFollow : public Component {
  private:
   struct Followed {
     ObjectRef object;
-    Vec2 from;       // influences when the blend started
-    Vec2 to;         // influences at the end of the blend
+    Vec2 from;  // influences when the blend started
+    Vec2 to;    // influences at the end of the blend
     float duration = 0;
     float elapsed = 0;
     Vec2 offset;

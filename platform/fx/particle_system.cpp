@@ -47,7 +47,9 @@ void ParticleSystem::stop() {
   playedOut_ = true;
 }
 
-void ParticleSystem::clear() { particles_.clear(); }
+void ParticleSystem::clear() {
+  particles_.clear();
+}
 
 void ParticleSystem::onEnable() {
   if (auto* rs = engine().system<RenderSystem>()) {
@@ -67,7 +69,9 @@ void ParticleSystem::lateUpdate() {
   if (playedOut_ && !isAlive()) applyStopAction();
 }
 
-float ParticleSystem::sortingDepth() const { return gameObject().position().z; }
+float ParticleSystem::sortingDepth() const {
+  return gameObject().position().z;
+}
 
 void ParticleSystem::emit(int count) {
   if (count <= 0) return;
@@ -157,8 +161,10 @@ bool ParticleSystem::subtreeAlive() const {
 void ParticleSystem::applyStopAction() {
   if (stopAction == ParticleStopAction::None || subtreeAlive()) return;
   playedOut_ = false;
-  if (stopAction == ParticleStopAction::Destroy) engine().destroy(gameObject());
-  else gameObject().setActive(false);
+  if (stopAction == ParticleStopAction::Destroy)
+    engine().destroy(gameObject());
+  else
+    gameObject().setActive(false);
 }
 
 void ParticleSystem::drawWorld(Renderer& renderer, const WorldView& view) {
@@ -185,8 +191,10 @@ void ParticleSystem::drawWorld(Renderer& renderer, const WorldView& view) {
       case ParticleLook::Streak: {
         const Vec2 tail = view.toScreen(p.position - p.velocity * streakLength);
         const Vec2 line[2] = {tail, at};
-        if ((at - tail).length() < diameter / 2) renderer.fillCircle(at, diameter / 2, color);
-        else renderer.drawPolyline(line, diameter, color);
+        if ((at - tail).length() < diameter / 2)
+          renderer.fillCircle(at, diameter / 2, color);
+        else
+          renderer.drawPolyline(line, diameter, color);
         break;
       }
     }

@@ -64,10 +64,10 @@ struct FieldCodec<ParticleBurst> {
 struct Particle {
   Vec2 position, velocity;
   float age = 0, lifetime = 1;
-  float size = 0.1f;      // diameter at birth, world units
-  float rotation = 0;     // degrees (squares)
-  float spin = 0;         // degrees per second
-  Color color;            // start colour, tinted over life by colorOverLife
+  float size = 0.1f;   // diameter at birth, world units
+  float rotation = 0;  // degrees (squares)
+  float spin = 0;      // degrees per second
+  Color color;         // start colour, tinted over life by colorOverLife
 };
 
 class ParticleSystem : public Component, public WorldDrawable {
@@ -79,15 +79,15 @@ class ParticleSystem : public Component, public WorldDrawable {
 
   // ---- Each particle at birth ----
   FloatRange startLifetime{1};
-  FloatRange startSpeed{2};   // units per second
-  FloatRange startSize{0.2f}; // diameter in world units
+  FloatRange startSpeed{2};    // units per second
+  FloatRange startSize{0.2f};  // diameter in world units
   FloatRange startRotation{0};
   FloatRange spin{0};
   ColorRange startColor;
 
   // ---- Over its life ----
-  Curve sizeOverLife;      // factor of the start size
-  Gradient colorOverLife;  // multiplies the start colour
+  Curve sizeOverLife;         // factor of the start size
+  Gradient colorOverLife;     // multiplies the start colour
   float gravityModifier = 0;  // 1 falls like a body in the world
   float drag = 0;             // speed lost per second, as a fraction
 
@@ -98,9 +98,9 @@ class ParticleSystem : public Component, public WorldDrawable {
 
   // ---- Where they start and which way they fly ----
   EmitShape shape = EmitShape::Point;
-  float radius = 0.25f;   // of the circle shape
-  float direction = 90;   // degrees counter-clockwise from the object's right: 90 is up
-  float spread = 360;     // full width of the cone of directions, degrees
+  float radius = 0.25f;  // of the circle shape
+  float direction = 90;  // degrees counter-clockwise from the object's right: 90 is up
+  float spread = 360;    // full width of the cone of directions, degrees
 
   // ---- Look ----
   ParticleLook drawAs = ParticleLook::Circle;

@@ -35,10 +35,11 @@ Result<void> checkFloors(const Floor (&floors)[N]) {
 
 Result<void> checkParticles(const ParticleSystem& p) {
   if (!(p.duration > 0)) return fail("\"duration\" must be more than 0 seconds, got " + number(p.duration));
-  if (!(p.startLifetime.min > 0)) return fail("\"startLifetime\" must be more than 0 seconds, got " + number(p.startLifetime.min));
-  const Floor floors[] = {{"startSize", p.startSize.min, 0}, {"drag", p.drag, 0},
-                          {"rateOverTime", p.rateOverTime, 0}, {"radius", p.radius, 0},
-                          {"spread", p.spread, 0},         {"streakLength", p.streakLength, 0}};
+  if (!(p.startLifetime.min > 0))
+    return fail("\"startLifetime\" must be more than 0 seconds, got " + number(p.startLifetime.min));
+  const Floor floors[] = {
+      {"startSize", p.startSize.min, 0}, {"drag", p.drag, 0},     {"rateOverTime", p.rateOverTime, 0},
+      {"radius", p.radius, 0},           {"spread", p.spread, 0}, {"streakLength", p.streakLength, 0}};
   if (auto r = checkFloors(floors); !r) return r;
   if (p.spread > 360) return fail("\"spread\" must be from 0 to 360 degrees, got " + number(p.spread));
   if (p.maxParticles < 1 || p.maxParticles > 100000)

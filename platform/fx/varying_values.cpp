@@ -22,11 +22,14 @@ std::size_t segmentStart(const std::vector<std::pair<float, V>>& keys, float lif
 Result<void> readLife(const json& j, float& out, BuildContext& ctx, float previous) {
   if (auto r = FieldCodec<float>::read(j, out, ctx); !r) return r;
   if (out < 0 || out > 1) return fail("a key's life must be from 0 to 1, got " + j.dump());
-  if (out < previous) return fail("keys must be in order of life, got " + j.dump() + " after " + std::to_string(previous));
+  if (out < previous)
+    return fail("keys must be in order of life, got " + j.dump() + " after " + std::to_string(previous));
   return {};
 }
 
-bool looksLikeColor(const json& j) { return j.is_string() || (j.is_array() && (j.size() == 3 || j.size() == 4)); }
+bool looksLikeColor(const json& j) {
+  return j.is_string() || (j.is_array() && (j.size() == 3 || j.size() == 4));
+}
 
 }  // namespace
 

@@ -49,7 +49,9 @@ struct ColorRange {
   Color pick(Random& random) const { return a == b ? a : lerp(a, b, random.rangeFloat(0, 1)); }
 };
 
-inline Color operator*(Color x, Color y) { return {x.r * y.r, x.g * y.g, x.b * y.b, x.a * y.a}; }
+inline Color operator*(Color x, Color y) {
+  return {x.r * y.r, x.g * y.g, x.b * y.b, x.a * y.a};
+}
 
 template <>
 struct FieldCodec<FloatRange> {

@@ -2,10 +2,10 @@
 // What the physics world keeps for each Box2D body it made: the body, the component and object it
 // stands for, and the transform as last exchanged with the object (to tell when game code moved it).
 // The fields read every step come first: the exchange walks every record once a step.
+#include <box2d/b2_body.h>
+
 #include <cstdint>
 #include <vector>
-
-#include <box2d/b2_body.h>
 
 #include "platform/core/math.hpp"
 
@@ -29,9 +29,9 @@ struct BodyRecord {
   GameObject* object = nullptr;
   struct BodyRecord* parentBody = nullptr;  // the nearest body above this one in the hierarchy
   b2Body* body = nullptr;
-  std::uint64_t movedPass = 0;       // the last exchange or write-back pass that moved its object
-  std::uint64_t rescaledPass = 0;    // the last exchange that found its scale changed
-  b2Vec2 lastPosition{0, 0};         // pose last exchanged with the transform
+  std::uint64_t movedPass = 0;     // the last exchange or write-back pass that moved its object
+  std::uint64_t rescaledPass = 0;  // the last exchange that found its scale changed
+  b2Vec2 lastPosition{0, 0};       // pose last exchanged with the transform
   float lastAngle = 0;
   int linkCount = 0;
   bool deepChain = false;
@@ -49,7 +49,7 @@ struct BodyRecord {
   Vec2 exchangedPosition;            // the object's world pose at the last exchange (deep chains only)
   float exchangedRotation = 0;
   std::vector<Collider2D*> colliders;
-  b2Vec2 pendingForce{0, 0};    // forces added for the step numbered forceStep
+  b2Vec2 pendingForce{0, 0};  // forces added for the step numbered forceStep
   std::uint64_t forceStep = 0;
 };
 

@@ -9,9 +9,17 @@
 
 namespace engine::physics {
 
-inline b2Vec2 toB2(Vec2 v) { return {v.x, v.y}; }
-inline Vec2 fromB2(const b2Vec2& v) { return {v.x, v.y}; }
-inline bool finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
-inline bool finite(const b2Vec2& v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+inline b2Vec2 toB2(Vec2 v) {
+  return {v.x, v.y};
+}
+inline Vec2 fromB2(const b2Vec2& v) {
+  return {v.x, v.y};
+}
+inline bool finite(Vec2 v) {
+  return std::isfinite(v.x) && std::isfinite(v.y);
+}
+inline bool finite(const b2Vec2& v) {
+  return std::isfinite(v.x) && std::isfinite(v.y);
+}
 
 }  // namespace engine::physics

@@ -1,12 +1,12 @@
 #include "platform/physics/collider2d.hpp"
 
-#include <algorithm>
-#include <cmath>
-#include <cstdio>
-
 #include <box2d/b2_body.h>
 #include <box2d/b2_contact.h>
 #include <box2d/b2_fixture.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 
 #include "platform/core/engine.hpp"
 #include "platform/core/game_object.hpp"
@@ -84,9 +84,13 @@ void Collider2D::setGroup(int group) {
   for (b2Fixture* f : fixtures_) f->Refilter();
 }
 
-Rigidbody2D* Collider2D::attachedRigidbody() const { return attached_ ? attached_->rigidbody : nullptr; }
+Rigidbody2D* Collider2D::attachedRigidbody() const {
+  return attached_ ? attached_->rigidbody : nullptr;
+}
 
-void Collider2D::refresh() { shapeChanged(); }
+void Collider2D::refresh() {
+  shapeChanged();
+}
 
 void Collider2D::shapeChanged() {
   if (world_) world_->attachCollider(*this, true);
@@ -102,14 +106,16 @@ Result<void> Collider2D::checkShape() const {
   if (!(bounciness_ >= 0 && bounciness_ <= 1)) return bad("bounciness", bounciness_, "between 0 and 1");
   if (!(density_ >= 0)) return bad("density", density_, "0 or more");
   if (layer_ < 0 || layer_ >= PhysicsWorld::kLayerCount)
-    return fail("layer must be 0.." + std::to_string(PhysicsWorld::kLayerCount - 1) + ", got " + std::to_string(layer_));
+    return fail("layer must be 0.." + std::to_string(PhysicsWorld::kLayerCount - 1) + ", got " +
+                std::to_string(layer_));
   return checkOwnShape();
 }
 
 void Collider2D::onEnable() {
   world_ = engine().system<PhysicsWorld>();
   if (!world_) {
-    if (!reportedError_) Log::line("physics: " + gameObject().path() + " has a collider but the engine has no PhysicsWorld");
+    if (!reportedError_)
+      Log::line("physics: " + gameObject().path() + " has a collider but the engine has no PhysicsWorld");
     reportedError_ = true;
     return;
   }
@@ -123,6 +129,8 @@ void Collider2D::onDisable() {
   world_ = nullptr;
 }
 
-void Collider2D::onDestroy() { onDisable(); }
+void Collider2D::onDestroy() {
+  onDisable();
+}
 
 }  // namespace engine

@@ -1,11 +1,11 @@
 #include "platform/physics/colliders.hpp"
 
-#include <algorithm>
-#include <cmath>
-
 #include <box2d/b2_chain_shape.h>
 #include <box2d/b2_circle_shape.h>
 #include <box2d/b2_polygon_shape.h>
+
+#include <algorithm>
+#include <cmath>
 
 #include "platform/physics/box2d_units.hpp"
 
@@ -22,15 +22,16 @@ namespace {
 constexpr float kSmallestSide = 4 * 0.005f;
 
 Result<void> checkSize(const char* what, Vec2 size) {
-  if (auto r = checkPositive(what, size.x); !r) return fail(std::string(what) + " [x, y]: x " + r.error().substr(std::string(what).size() + 1));
-  if (auto r = checkPositive(what, size.y); !r) return fail(std::string(what) + " [x, y]: y " + r.error().substr(std::string(what).size() + 1));
+  if (auto r = checkPositive(what, size.x); !r)
+    return fail(std::string(what) + " [x, y]: x " + r.error().substr(std::string(what).size() + 1));
+  if (auto r = checkPositive(what, size.y); !r)
+    return fail(std::string(what) + " [x, y]: y " + r.error().substr(std::string(what).size() + 1));
   return {};
 }
 
 // A convex polygon from points in the body's frame (either winding).
 Result<void> addPolygon(std::vector<Vec2> points, ShapeSink& sink) {
-  if (auto r = physics::checkConvexPolygon(points); !r)
-    return fail("after scaling, " + r.error());
+  if (auto r = physics::checkConvexPolygon(points); !r) return fail("after scaling, " + r.error());
   if (physics::signedArea2(points) < 0) std::reverse(points.begin(), points.end());
   b2Vec2 v[b2_maxPolygonVertices];
   for (std::size_t i = 0; i < points.size(); ++i) v[i] = toB2(points[i]);
@@ -56,14 +57,16 @@ void BoxCollider2D::setSize(Vec2 size) {
   shapeChanged();
 }
 
-Result<void> BoxCollider2D::checkOwnShape() const { return checkSize("size", size_); }
+Result<void> BoxCollider2D::checkOwnShape() const {
+  return checkSize("size", size_);
+}
 
 Result<void> BoxCollider2D::buildShapes(const ShapeFrame& frame, ShapeSink& sink) const {
   const Vec2 h = size_ * 0.5f, o = offset();
   if (std::fabs(size_.x * frame.scale.x) < kSmallestSide || std::fabs(size_.y * frame.scale.y) < kSmallestSide)
     return fail("the box is thinner than " + std::to_string(kSmallestSide) + " m once scaled");
-  return addPolygon({frame.apply(o + Vec2{-h.x, -h.y}), frame.apply(o + Vec2{h.x, -h.y}), frame.apply(o + Vec2{h.x, h.y}),
-                     frame.apply(o + Vec2{-h.x, h.y})},
+  return addPolygon({frame.apply(o + Vec2{-h.x, -h.y}), frame.apply(o + Vec2{h.x, -h.y}),
+                     frame.apply(o + Vec2{h.x, h.y}), frame.apply(o + Vec2{-h.x, h.y})},
                     sink);
 }
 
@@ -74,7 +77,9 @@ void CircleCollider2D::setRadius(float radius) {
   shapeChanged();
 }
 
-Result<void> CircleCollider2D::checkOwnShape() const { return checkPositive("radius", radius_); }
+Result<void> CircleCollider2D::checkOwnShape() const {
+  return checkPositive("radius", radius_);
+}
 
 Result<void> CircleCollider2D::buildShapes(const ShapeFrame& frame, ShapeSink& sink) const {
   const float r = frame.length(radius_);
@@ -90,7 +95,9 @@ void PolygonCollider2D::setPoints(std::vector<Vec2> points) {
   shapeChanged();
 }
 
-Result<void> PolygonCollider2D::checkOwnShape() const { return physics::checkConvexPolygon(points_); }
+Result<void> PolygonCollider2D::checkOwnShape() const {
+  return physics::checkConvexPolygon(points_);
+}
 
 Result<void> PolygonCollider2D::buildShapes(const ShapeFrame& frame, ShapeSink& sink) const {
   std::vector<Vec2> pts;
@@ -111,7 +118,9 @@ void CapsuleCollider2D::setDirection(CapsuleDirection direction) {
   shapeChanged();
 }
 
-Result<void> CapsuleCollider2D::checkOwnShape() const { return checkSize("size", size_); }
+Result<void> CapsuleCollider2D::checkOwnShape() const {
+  return checkSize("size", size_);
+}
 
 Result<void> CapsuleCollider2D::buildShapes(const ShapeFrame& frame, ShapeSink& sink) const {
   // Box2D has no capsule: two discs and the box between their centres. The discs overlap the box by
@@ -160,9 +169,11 @@ Result<void> EdgeCollider2D::checkOwnShape() const {
   if (auto r = physics::checkChain(points_, loop_); !r) return r;
   const bool loopSide = solidSide_ == EdgeSolidSide::Outside || solidSide_ == EdgeSolidSide::Inside;
   const bool openSide = solidSide_ == EdgeSolidSide::Up || solidSide_ == EdgeSolidSide::Down;
-  if (loop_ && openSide) return fail("solidSide \"up\" and \"down\" are for open chains; a loop is solid outside or inside");
+  if (loop_ && openSide)
+    return fail("solidSide \"up\" and \"down\" are for open chains; a loop is solid outside or inside");
   if (!loop_ && loopSide) return fail("solidSide \"outside\" and \"inside\" are for closed loops (set \"loop\": true)");
-  if (!loop_ && (solidSide_ == EdgeSolidSide::Up || solidSide_ == EdgeSolidSide::Down || solidSide_ == EdgeSolidSide::Auto) &&
+  if (!loop_ &&
+      (solidSide_ == EdgeSolidSide::Up || solidSide_ == EdgeSolidSide::Down || solidSide_ == EdgeSolidSide::Auto) &&
       points_.front().x == points_.back().x)
     return fail("the chain starts and ends at the same x, so it has no up side: give solidSide \"asLaid\"");
   return {};
@@ -177,8 +188,10 @@ Result<void> EdgeCollider2D::buildShapes(const ShapeFrame& frame, ShapeSink& sin
   bool reverse = false;
   if (loop_) {
     const bool ccw = physics::signedArea2(pts) > 0;  // counter-clockwise: right-hand side is outside
-    if (solidSide_ == EdgeSolidSide::Auto || solidSide_ == EdgeSolidSide::Outside) reverse = !ccw;
-    else if (solidSide_ == EdgeSolidSide::Inside) reverse = ccw;
+    if (solidSide_ == EdgeSolidSide::Auto || solidSide_ == EdgeSolidSide::Outside)
+      reverse = !ccw;
+    else if (solidSide_ == EdgeSolidSide::Inside)
+      reverse = ccw;
   } else if (solidSide_ != EdgeSolidSide::AsLaid) {
     // Right to left puts the right-hand side on top. Judged in the body's frame after scaling.
     const bool rightToLeft = pts.front().x > pts.back().x;

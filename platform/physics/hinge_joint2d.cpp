@@ -1,11 +1,11 @@
 #include "platform/physics/hinge_joint2d.hpp"
 
-#include <cmath>
-#include <cstdio>
-
 #include <box2d/b2_body.h>
 #include <box2d/b2_revolute_joint.h>
 #include <box2d/b2_world.h>
+
+#include <cmath>
+#include <cstdio>
 
 #include "platform/core/log.hpp"
 

@@ -1,10 +1,10 @@
 #include "platform/physics/joint2d.hpp"
 
-#include <cmath>
-
 #include <box2d/b2_body.h>
 #include <box2d/b2_joint.h>
 #include <box2d/b2_world.h>
+
+#include <cmath>
 
 #include "platform/core/engine.hpp"
 #include "platform/core/game_object.hpp"
@@ -20,8 +20,12 @@ using physics::fromB2;
 using physics::toB2;
 
 namespace {
-Vec2 scaled(Vec2 v, Vec2 s) { return {v.x * s.x, v.y * s.y}; }
-Vec2 unscaled(Vec2 v, Vec2 s) { return {s.x != 0 ? v.x / s.x : 0.0f, s.y != 0 ? v.y / s.y : 0.0f}; }
+Vec2 scaled(Vec2 v, Vec2 s) {
+  return {v.x * s.x, v.y * s.y};
+}
+Vec2 unscaled(Vec2 v, Vec2 s) {
+  return {s.x != 0 ? v.x / s.x : 0.0f, s.y != 0 ? v.y / s.y : 0.0f};
+}
 }  // namespace
 
 void Joint2D::setConnectedBody(Rigidbody2D* body) {
@@ -57,7 +61,8 @@ void Joint2D::setCollideConnected(bool on) {
 
 Result<void> Joint2D::checkConnection() const {
   if (!connected_.named && !connected_.body)
-    return fail(std::string("a ") + kindName() + " needs a \"connectedBody\": the path of the object whose Rigidbody2D it holds");
+    return fail(std::string("a ") + kindName() +
+                " needs a \"connectedBody\": the path of the object whose Rigidbody2D it holds");
   if (!physics::finite(anchor_) || !physics::finite(connectedAnchor_)) return fail("anchors must be finite");
   return {};
 }
@@ -116,7 +121,8 @@ bool Joint2D::tryCreate(bool reportProblems) {
 void Joint2D::onEnable() {
   world_ = engine().system<PhysicsWorld>();
   if (!world_) {
-    if (!reportedError_) Log::line("physics: " + gameObject().path() + " has a joint but the engine has no PhysicsWorld");
+    if (!reportedError_)
+      Log::line("physics: " + gameObject().path() + " has a joint but the engine has no PhysicsWorld");
     reportedError_ = true;
     return;
   }
@@ -129,6 +135,8 @@ void Joint2D::onDisable() {
   world_ = nullptr;
 }
 
-void Joint2D::onDestroy() { onDisable(); }
+void Joint2D::onDestroy() {
+  onDisable();
+}
 
 }  // namespace engine

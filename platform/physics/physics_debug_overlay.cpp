@@ -1,8 +1,5 @@
 #include "platform/physics/physics_debug_overlay.hpp"
 
-#include <cmath>
-#include <vector>
-
 #include <box2d/b2_body.h>
 #include <box2d/b2_chain_shape.h>
 #include <box2d/b2_circle_shape.h>
@@ -13,6 +10,9 @@
 #include <box2d/b2_joint.h>
 #include <box2d/b2_polygon_shape.h>
 #include <box2d/b2_world.h>
+
+#include <cmath>
+#include <vector>
 
 #include "platform/physics/box2d_units.hpp"
 #include "platform/physics/physics_world.hpp"
@@ -35,9 +35,12 @@ constexpr Color kContact{0.95f, 0.15f, 0.1f, 1};
 Color colourOf(const b2Body& body, const b2Fixture& fixture) {
   if (fixture.IsSensor()) return kTrigger;
   switch (body.GetType()) {
-    case b2_staticBody: return kStatic;
-    case b2_kinematicBody: return kKinematic;
-    default: return body.IsAwake() ? kDynamic : kSleeping;
+    case b2_staticBody:
+      return kStatic;
+    case b2_kinematicBody:
+      return kKinematic;
+    default:
+      return body.IsAwake() ? kDynamic : kSleeping;
   }
 }
 
@@ -55,15 +58,22 @@ class ShapeDrawer {
     const Color c = colourOf(body, f);
     const b2Shape* shape = f.GetShape();
     switch (shape->GetType()) {
-      case b2Shape::e_circle: circle(xf, *static_cast<const b2CircleShape*>(shape), c); break;
-      case b2Shape::e_polygon: polygon(xf, *static_cast<const b2PolygonShape*>(shape), c); break;
+      case b2Shape::e_circle:
+        circle(xf, *static_cast<const b2CircleShape*>(shape), c);
+        break;
+      case b2Shape::e_polygon:
+        polygon(xf, *static_cast<const b2PolygonShape*>(shape), c);
+        break;
       case b2Shape::e_edge: {
         const auto& e = *static_cast<const b2EdgeShape*>(shape);
         segmentRun(xf, {e.m_vertex1, e.m_vertex2}, c);
         break;
       }
-      case b2Shape::e_chain: chain(xf, *static_cast<const b2ChainShape*>(shape), c); break;
-      default: break;
+      case b2Shape::e_chain:
+        chain(xf, *static_cast<const b2ChainShape*>(shape), c);
+        break;
+      default:
+        break;
     }
   }
 

@@ -1,12 +1,12 @@
 #include "platform/physics/physics_world.hpp"
 
-#include <algorithm>
-#include <cmath>
-#include <string>
-
 #include <box2d/b2_contact.h>
 #include <box2d/b2_fixture.h>
 #include <box2d/b2_joint.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
 
 #include "platform/core/engine.hpp"
 #include "platform/core/game_object.hpp"
@@ -34,7 +34,9 @@ Collider2D* colliderOf(const b2Fixture* f) {
   return reinterpret_cast<Collider2D*>(const_cast<b2Fixture*>(f)->GetUserData().pointer);
 }
 
-bool involvesTrigger(const b2Contact* c) { return c->GetFixtureA()->IsSensor() || c->GetFixtureB()->IsSensor(); }
+bool involvesTrigger(const b2Contact* c) {
+  return c->GetFixtureA()->IsSensor() || c->GetFixtureB()->IsSensor();
+}
 
 bool isBelow(const GameObject* o, const GameObject& ancestor) {
   for (const GameObject* p = o ? o->parent() : nullptr; p; p = p->parent())
@@ -85,7 +87,9 @@ class PhysicsWorld::ContactHandler : public b2ContactListener, public b2ContactF
     if (Collider2D* c = colliderOf(fixture)) std::erase(c->fixtures_, fixture);
   }
 
-  static ObjectRef bodyObject(const Collider2D& c) { return c.attached_ ? ObjectRef(c.attached_->object) : ObjectRef(); }
+  static ObjectRef bodyObject(const Collider2D& c) {
+    return c.attached_ ? ObjectRef(c.attached_->object) : ObjectRef();
+  }
 
  private:
   PhysicsWorld& world_;
@@ -94,7 +98,8 @@ class PhysicsWorld::ContactHandler : public b2ContactListener, public b2ContactF
 // Hands a collider's shapes to Box2D as fixtures of one body.
 class FixtureSink : public physics::ShapeSink {
  public:
-  FixtureSink(b2Body* body, Collider2D& collider, std::vector<b2Fixture*>& out) : body_(body), collider_(collider), out_(out) {}
+  FixtureSink(b2Body* body, Collider2D& collider, std::vector<b2Fixture*>& out)
+      : body_(body), collider_(collider), out_(out) {}
   void add(const b2Shape& shape, float densityFactor) override {
     b2FixtureDef def;
     def.shape = &shape;
@@ -157,7 +162,9 @@ PhysicsWorld::~PhysicsWorld() {
   world_.SetContactListener(nullptr);
 }
 
-Vec2 PhysicsWorld::gravity() const { return fromB2(world_.GetGravity()); }
+Vec2 PhysicsWorld::gravity() const {
+  return fromB2(world_.GetGravity());
+}
 
 void PhysicsWorld::setGravity(Vec2 gravity) {
   if (!physics::finite(gravity)) {
@@ -208,7 +215,7 @@ BodyRecord* PhysicsWorld::createBody(Rigidbody2D& rb) {
     angle = 0;
   }
   b2BodyDef def;
-  def.type = rb.bodyType_ == BodyType::Dynamic ? b2_dynamicBody
+  def.type = rb.bodyType_ == BodyType::Dynamic     ? b2_dynamicBody
              : rb.bodyType_ == BodyType::Kinematic ? b2_kinematicBody
                                                    : b2_staticBody;
   def.position = toB2(p);
@@ -389,7 +396,10 @@ void PhysicsWorld::attachCollider(Collider2D& c, bool keepTouching) {
     detachCollider(c);
   }
   if (auto check = c.checkShape(); !check) {
-    if (!c.reportedError_) Log::line("physics: " + c.gameObject().path() + " " + std::string(c.typeName().empty() ? "collider" : c.typeName()) + ": " + check.error() + "; it has no shape");
+    if (!c.reportedError_)
+      Log::line("physics: " + c.gameObject().path() + " " +
+                std::string(c.typeName().empty() ? "collider" : c.typeName()) + ": " + check.error() +
+                "; it has no shape");
     c.reportedError_ = true;
     return;
   }
@@ -506,7 +516,8 @@ void PhysicsWorld::retryPendingJoints(bool reportProblems) {
   if (pendingJoints_.empty()) return;
   auto waiting = pendingJoints_;
   for (Joint2D* j : waiting)
-    if (std::find(pendingJoints_.begin(), pendingJoints_.end(), j) != pendingJoints_.end() && j->tryCreate(reportProblems))
+    if (std::find(pendingJoints_.begin(), pendingJoints_.end(), j) != pendingJoints_.end() &&
+        j->tryCreate(reportProblems))
       jointMade(*j);
 }
 
@@ -537,13 +548,15 @@ PhysicsWorld::Change PhysicsWorld::compareSnapshot(const BodyRecord& r) const {
   for (; o && o != stop && i < r.linkCount; o = o->parent(), ++i) {
     const physics::TransformLink& link = r.links[i];
     if (link.object != o) return Change::Structure;
-    if (link.scale != o->localScale()) change = Change::Scale;
+    if (link.scale != o->localScale())
+      change = Change::Scale;
     else if (change == Change::None && (link.position != o->localPosition() || link.rotation != o->localRotation()))
       change = Change::Pose;
   }
   if (r.deepChain) {
     // Above the links kept, only the world pose tells.
-    if (change == Change::None && (r.object->position().xy() != r.exchangedPosition || r.object->rotation() != r.exchangedRotation))
+    if (change == Change::None &&
+        (r.object->position().xy() != r.exchangedPosition || r.object->rotation() != r.exchangedRotation))
       change = Change::Pose;
     return change;
   }
@@ -578,7 +591,8 @@ void PhysicsWorld::followTransform(BodyRecord& r) {
   const Vec2 p = o.position().xy();
   const float angle = o.rotation() * kDegToRad;
   if (!physics::finite(p) || !std::isfinite(angle)) {
-    if (!r.reportedBadPose) Log::line("physics: " + o.path() + " was moved to a pose that is not finite; its body stays");
+    if (!r.reportedBadPose)
+      Log::line("physics: " + o.path() + " was moved to a pose that is not finite; its body stays");
     r.reportedBadPose = true;
     takeSnapshot(r);
     return;
@@ -705,7 +719,9 @@ void PhysicsWorld::writeBack() {
 
 // ---------------------------------------------------------------- stepping
 
-void PhysicsWorld::beginFrame(Engine&) { updateOverlayRegistration(); }
+void PhysicsWorld::beginFrame(Engine&) {
+  updateOverlayRegistration();
+}
 
 void PhysicsWorld::simulate(Engine&, float gameDelta) {
   if (!std::isfinite(gameDelta) || gameDelta <= 0) return;
@@ -741,7 +757,8 @@ void PhysicsWorld::deliverQueued() {
 }
 
 void PhysicsWorld::deliverContact(Collider2D& a, Collider2D& b) {
-  deliver(ContactEvent{Ref<Collider2D>(&a), Ref<Collider2D>(&b), ContactHandler::bodyObject(a), ContactHandler::bodyObject(b)});
+  deliver(ContactEvent{Ref<Collider2D>(&a), Ref<Collider2D>(&b), ContactHandler::bodyObject(a),
+                       ContactHandler::bodyObject(b)});
 }
 
 void PhysicsWorld::deliver(const ContactEvent& e) {
@@ -772,8 +789,10 @@ void PhysicsWorld::updateOverlayRegistration() {
   if (debugDraw_ == overlayRegistered_) return;
   auto* renderSystem = engine_.system<RenderSystem>();
   if (!renderSystem) return;
-  if (debugDraw_) renderSystem->addWorld(overlay_.get());
-  else renderSystem->removeWorld(overlay_.get());
+  if (debugDraw_)
+    renderSystem->addWorld(overlay_.get());
+  else
+    renderSystem->removeWorld(overlay_.get());
   overlayRegistered_ = debugDraw_;
 }
 

@@ -34,13 +34,13 @@
 //
 // The debug overlay (setDebugDraw) draws every shape, joint and touching contact point over the
 // world through the render system, when there is one.
+#include <box2d/b2_world.h>
+#include <box2d/b2_world_callbacks.h>
+
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <vector>
-
-#include <box2d/b2_world.h>
-#include <box2d/b2_world_callbacks.h>
 
 #include "platform/core/component.hpp"
 #include "platform/core/engine_system.hpp"
@@ -161,10 +161,10 @@ class PhysicsWorld : public EngineSystem {
   std::unique_ptr<ContactHandler> handler_;
   std::unique_ptr<PhysicsDebugOverlay> overlay_;
 
-  std::vector<std::unique_ptr<physics::BodyRecord>> bodies_;  // by (depth, sequence)
+  std::vector<std::unique_ptr<physics::BodyRecord>> bodies_;            // by (depth, sequence)
   std::unordered_map<const GameObject*, physics::BodyRecord*> bodyOf_;  // objects with an enabled Rigidbody2D
-  std::vector<Joint2D*> pendingJoints_;                       // enabled, waiting for a body
-  std::unordered_map<std::uint64_t, int> touching_;            // trigger pair -> Box2D contacts touching
+  std::vector<Joint2D*> pendingJoints_;                                 // enabled, waiting for a body
+  std::unordered_map<std::uint64_t, int> touching_;                     // trigger pair -> Box2D contacts touching
   // Pairs whose contacts Box2D dropped and makes again (a type switch, a reshape): their next start,
   // within two steps, is the same overlap going on. Pair -> last step it may come in.
   std::unordered_map<std::uint64_t, std::uint64_t> resumed_;

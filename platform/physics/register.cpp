@@ -19,7 +19,7 @@ struct EnumNames<BodyType> {
 template <>
 struct EnumNames<CapsuleDirection> {
   static constexpr std::pair<CapsuleDirection, const char*> values[] = {{CapsuleDirection::Vertical, "vertical"},
-                                                                         {CapsuleDirection::Horizontal, "horizontal"}};
+                                                                        {CapsuleDirection::Horizontal, "horizontal"}};
 };
 
 template <>
@@ -148,6 +148,8 @@ struct PhysicsRegistration {
   }
 };
 
-void registerPhysicsComponents(ComponentRegistry& registry) { PhysicsRegistration::run(registry); }
+void registerPhysicsComponents(ComponentRegistry& registry) {
+  PhysicsRegistration::run(registry);
+}
 
 }  // namespace engine

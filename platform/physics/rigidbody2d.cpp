@@ -1,9 +1,9 @@
 #include "platform/physics/rigidbody2d.hpp"
 
+#include <box2d/b2_body.h>
+
 #include <algorithm>
 #include <cmath>
-
-#include <box2d/b2_body.h>
 
 #include "platform/core/engine.hpp"
 #include "platform/core/game_object.hpp"
@@ -20,9 +20,12 @@ using physics::toB2;
 namespace {
 b2BodyType toB2(BodyType t) {
   switch (t) {
-    case BodyType::Kinematic: return b2_kinematicBody;
-    case BodyType::Static: return b2_staticBody;
-    case BodyType::Dynamic: break;
+    case BodyType::Kinematic:
+      return b2_kinematicBody;
+    case BodyType::Static:
+      return b2_staticBody;
+    case BodyType::Dynamic:
+      break;
   }
   return b2_dynamicBody;
 }
@@ -42,7 +45,9 @@ bool Rigidbody2D::validNumber(float value, const char* what) const {
   return false;
 }
 
-b2Body* Rigidbody2D::box2dBody() const { return record_ ? record_->body : nullptr; }
+b2Body* Rigidbody2D::box2dBody() const {
+  return record_ ? record_->body : nullptr;
+}
 
 void Rigidbody2D::setBodyType(BodyType type) {
   bodyType_ = type;
@@ -97,7 +102,9 @@ void Rigidbody2D::setContinuous(bool on) {
   if (record_) record_->body->SetBullet(on);
 }
 
-Vec2 Rigidbody2D::velocity() const { return record_ ? fromB2(record_->body->GetLinearVelocity()) : velocity_; }
+Vec2 Rigidbody2D::velocity() const {
+  return record_ ? fromB2(record_->body->GetLinearVelocity()) : velocity_;
+}
 
 void Rigidbody2D::setVelocity(Vec2 v) {
   if (!validNumber(v.x, "velocity") || !validNumber(v.y, "velocity")) return;
@@ -159,7 +166,9 @@ float Rigidbody2D::rotation() const {
   return gameObject().rotation();
 }
 
-bool Rigidbody2D::isAwake() const { return record_ && record_->body->IsAwake(); }
+bool Rigidbody2D::isAwake() const {
+  return record_ && record_->body->IsAwake();
+}
 
 void Rigidbody2D::wakeUp() {
   if (record_) record_->body->SetAwake(true);
@@ -179,7 +188,8 @@ std::optional<nlohmann::json> Rigidbody2D::displayValue() const {
 void Rigidbody2D::onEnable() {
   world_ = engine().system<PhysicsWorld>();
   if (!world_) {
-    if (!reportedNoWorld_) Log::line("physics: " + gameObject().path() + " has a Rigidbody2D but the engine has no PhysicsWorld");
+    if (!reportedNoWorld_)
+      Log::line("physics: " + gameObject().path() + " has a Rigidbody2D but the engine has no PhysicsWorld");
     reportedNoWorld_ = true;
     return;
   }
@@ -197,6 +207,8 @@ void Rigidbody2D::onDisable() {
   world_ = nullptr;
 }
 
-void Rigidbody2D::onDestroy() { onDisable(); }
+void Rigidbody2D::onDestroy() {
+  onDisable();
+}
 
 }  // namespace engine

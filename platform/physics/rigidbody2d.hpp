@@ -102,7 +102,7 @@ class Rigidbody2D : public Component {
   bool fixedRotation_ = false;
   bool continuous_ = false;
   bool canSleep_ = true;
-  Vec2 velocity_{};          // before the body exists
+  Vec2 velocity_{};  // before the body exists
   float angularVelocity_ = 0;
 
   PhysicsWorld* world_ = nullptr;

@@ -19,9 +19,13 @@ ShapeFrame ShapeFrame::make(Vec2 position, float rotationDegrees, Vec2 scale) {
   return f;
 }
 
-float ShapeFrame::length(float local) const { return local * std::max(std::fabs(scale.x), std::fabs(scale.y)); }
+float ShapeFrame::length(float local) const {
+  return local * std::max(std::fabs(scale.x), std::fabs(scale.y));
+}
 
-float minimumPointSpacing() { return b2_linearSlop; }
+float minimumPointSpacing() {
+  return b2_linearSlop;
+}
 
 std::string formatPoint(Vec2 p) {
   char buf[64];
@@ -51,8 +55,8 @@ Result<void> checkConvexPolygon(std::span<const Vec2> points) {
   for (std::size_t i = 0; i < n; ++i)
     for (std::size_t j = i + 1; j < n; ++j)
       if (tooClose(points[i], points[j]))
-        return fail("points " + std::to_string(i) + " and " + std::to_string(j) + " (" + formatPoint(points[i]) +
-                    ", " + formatPoint(points[j]) + ") are closer than " + std::to_string(minimumPointSpacing()) + " m");
+        return fail("points " + std::to_string(i) + " and " + std::to_string(j) + " (" + formatPoint(points[i]) + ", " +
+                    formatPoint(points[j]) + ") are closer than " + std::to_string(minimumPointSpacing()) + " m");
   // Every turn must go the same way, and none may be straight.
   int sign = 0;
   for (std::size_t i = 0; i < n; ++i) {
@@ -64,7 +68,8 @@ Result<void> checkConvexPolygon(std::span<const Vec2> points) {
       return fail("points " + std::to_string(i) + ", " + std::to_string((i + 1) % n) + " and " +
                   std::to_string((i + 2) % n) + " lie on a line");
     const int s = turn > 0 ? 1 : -1;
-    if (sign == 0) sign = s;
+    if (sign == 0)
+      sign = s;
     else if (s != sign)
       return fail("the polygon is not convex: it turns the other way at point " + std::to_string((i + 1) % n) + " " +
                   formatPoint(b));

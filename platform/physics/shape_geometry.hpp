@@ -1,10 +1,10 @@
 #pragma once
 // Collider geometry: where a collider's points land in the frame of its body, and the rules a shape
 // must meet before Box2D is given it (Box2D itself would silently replace a bad polygon with a box).
+#include <box2d/b2_shape.h>
+
 #include <span>
 #include <string>
-
-#include <box2d/b2_shape.h>
 
 #include "platform/core/math.hpp"
 #include "platform/core/result.hpp"

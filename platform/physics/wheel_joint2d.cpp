@@ -1,11 +1,11 @@
 #include "platform/physics/wheel_joint2d.hpp"
 
-#include <cmath>
-#include <cstdio>
-
 #include <box2d/b2_body.h>
 #include <box2d/b2_wheel_joint.h>
 #include <box2d/b2_world.h>
+
+#include <cmath>
+#include <cstdio>
 
 #include "platform/core/log.hpp"
 
@@ -13,7 +13,9 @@ namespace engine {
 
 namespace {
 // The motor's convention is clockwise-positive (rolling to +x); Box2D's is counter-clockwise.
-float toBox2dSpeed(float degreesPerSecond) { return -degreesPerSecond * kDegToRad; }
+float toBox2dSpeed(float degreesPerSecond) {
+  return -degreesPerSecond * kDegToRad;
+}
 }  // namespace
 
 void WheelJoint2D::setMotor(JointMotor2D motor) {
@@ -46,8 +48,10 @@ void WheelJoint2D::setSuspension(float frequencyHz, float dampingRatio, float an
   frequency_ = frequencyHz;
   dampingRatio_ = dampingRatio;
   suspensionAngle_ = angleDegrees;
-  if (axisChanged) rebuild();  // Box2D fixes the axis when the joint is made
-  else applySpring();
+  if (axisChanged)
+    rebuild();  // Box2D fixes the axis when the joint is made
+  else
+    applySpring();
 }
 
 float WheelJoint2D::jointSpeed() const {

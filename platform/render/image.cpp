@@ -17,7 +17,8 @@ namespace engine {
 
 Color Image::pixel(int x, int y) const {
   if (x < 0 || y < 0 || x >= width || y >= height) return Color::clear();
-  const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
+  const std::size_t i =
+      (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
   if (i + 3 >= rgba.size()) return Color::clear();
   return {rgba[i] / 255.0f, rgba[i + 1] / 255.0f, rgba[i + 2] / 255.0f, rgba[i + 3] / 255.0f};
 }

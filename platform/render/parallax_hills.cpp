@@ -16,13 +16,20 @@ Result<void> FieldCodec<HillLayer>::read(const json& j, HillLayer& out, BuildCon
   HillLayer layer;
   for (auto& [key, value] : j.items()) {
     Result<void> r;
-    if (key == "color") r = FieldCodec<Color>::read(value, layer.color, ctx);
-    else if (key == "parallax") r = FieldCodec<float>::read(value, layer.parallax, ctx);
-    else if (key == "baseline") r = FieldCodec<float>::read(value, layer.baseline, ctx);
-    else if (key == "amplitude") r = FieldCodec<float>::read(value, layer.amplitude, ctx);
-    else if (key == "wavelength") r = FieldCodec<float>::read(value, layer.wavelength, ctx);
-    else if (key == "seed") r = FieldCodec<float>::read(value, layer.seed, ctx);
-    else return fail("a hill layer has no key \"" + key + "\"; expected " + kind());
+    if (key == "color")
+      r = FieldCodec<Color>::read(value, layer.color, ctx);
+    else if (key == "parallax")
+      r = FieldCodec<float>::read(value, layer.parallax, ctx);
+    else if (key == "baseline")
+      r = FieldCodec<float>::read(value, layer.baseline, ctx);
+    else if (key == "amplitude")
+      r = FieldCodec<float>::read(value, layer.amplitude, ctx);
+    else if (key == "wavelength")
+      r = FieldCodec<float>::read(value, layer.wavelength, ctx);
+    else if (key == "seed")
+      r = FieldCodec<float>::read(value, layer.seed, ctx);
+    else
+      return fail("a hill layer has no key \"" + key + "\"; expected " + kind());
     if (!r) return fail("hill layer \"" + key + "\": " + r.error());
   }
   if (layer.parallax < 0 || layer.parallax > 1)
@@ -36,8 +43,12 @@ Result<void> FieldCodec<HillLayer>::read(const json& j, HillLayer& out, BuildCon
 }
 
 json FieldCodec<HillLayer>::write(const HillLayer& v) {
-  return {{"color", FieldCodec<Color>::write(v.color)}, {"parallax", v.parallax},   {"baseline", v.baseline},
-          {"amplitude", v.amplitude},                   {"wavelength", v.wavelength}, {"seed", v.seed}};
+  return {{"color", FieldCodec<Color>::write(v.color)},
+          {"parallax", v.parallax},
+          {"baseline", v.baseline},
+          {"amplitude", v.amplitude},
+          {"wavelength", v.wavelength},
+          {"seed", v.seed}};
 }
 
 ParallaxHills::ParallaxHills() {
@@ -47,7 +58,9 @@ ParallaxHills::ParallaxHills() {
             {Color::rgb(0x6aaa78), 0.32f, -3.0f, 1.0f, 10, 8.1f}};
 }
 
-float ParallaxHills::sortingDepth() const { return gameObject().position().z; }
+float ParallaxHills::sortingDepth() const {
+  return gameObject().position().z;
+}
 
 float ParallaxHills::layerHeight(const HillLayer& layer, float along) {
   // Two sines of unrelated periods: rolling hills that do not visibly repeat.

@@ -34,14 +34,26 @@ RenderSystem::RenderSystem(std::unique_ptr<Renderer> renderer) : renderer_(std::
 
 RenderSystem::~RenderSystem() = default;
 
-void RenderSystem::addWorld(WorldDrawable* drawable) { addOnce(world_, drawable); }
-void RenderSystem::removeWorld(WorldDrawable* drawable) { removeFrom(world_, drawingWorld_, drawable); }
-void RenderSystem::addOverlay(OverlayDrawable* drawable) { addOnce(overlays_, drawable); }
-void RenderSystem::removeOverlay(OverlayDrawable* drawable) { removeFrom(overlays_, drawingOverlays_, drawable); }
+void RenderSystem::addWorld(WorldDrawable* drawable) {
+  addOnce(world_, drawable);
+}
+void RenderSystem::removeWorld(WorldDrawable* drawable) {
+  removeFrom(world_, drawingWorld_, drawable);
+}
+void RenderSystem::addOverlay(OverlayDrawable* drawable) {
+  addOnce(overlays_, drawable);
+}
+void RenderSystem::removeOverlay(OverlayDrawable* drawable) {
+  removeFrom(overlays_, drawingOverlays_, drawable);
+}
 
-void RenderSystem::render(Engine& engine) { view_ = drawInto(engine, *renderer_); }
+void RenderSystem::render(Engine& engine) {
+  view_ = drawInto(engine, *renderer_);
+}
 
-void RenderSystem::drawFrame(Engine& engine, Renderer& target) { drawInto(engine, target); }
+void RenderSystem::drawFrame(Engine& engine, Renderer& target) {
+  drawInto(engine, target);
+}
 
 WorldView RenderSystem::drawInto(Engine& engine, Renderer& target) {
   WorldView view;
@@ -86,8 +98,9 @@ WorldView RenderSystem::drawInto(Engine& engine, Renderer& target) {
   target.setClip(std::nullopt);
 
   drawingOverlays_ = overlays_;
-  std::stable_sort(drawingOverlays_.begin(), drawingOverlays_.end(),
-                   [](const OverlayDrawable* a, const OverlayDrawable* b) { return a->overlayOrder() < b->overlayOrder(); });
+  std::stable_sort(
+      drawingOverlays_.begin(), drawingOverlays_.end(),
+      [](const OverlayDrawable* a, const OverlayDrawable* b) { return a->overlayOrder() < b->overlayOrder(); });
   for (std::size_t i = 0; i < drawingOverlays_.size(); ++i)
     if (OverlayDrawable* d = drawingOverlays_[i]) d->drawOverlay(target);
   drawingOverlays_.clear();

@@ -19,11 +19,17 @@ constexpr std::size_t kTriangulationsKept = 8;
 // Polylines thinner than this get no round joins: the gaps are below a pixel.
 constexpr float kRoundJoinThickness = 3.0f;
 
-Uint8 toByte(float v) { return static_cast<Uint8>(std::lround(clamp01(std::isfinite(v) ? v : 0) * 255)); }
+Uint8 toByte(float v) {
+  return static_cast<Uint8>(std::lround(clamp01(std::isfinite(v) ? v : 0) * 255));
+}
 
-SDL_Color toSdl(Color c) { return {toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a)}; }
+SDL_Color toSdl(Color c) {
+  return {toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a)};
+}
 
-bool finite(Vec2 p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+bool finite(Vec2 p) {
+  return std::isfinite(p.x) && std::isfinite(p.y);
+}
 
 // Rows of a disc or corner arc: enough that the outline strays under a quarter pixel from the true
 // curve, whatever the size.
@@ -33,15 +39,20 @@ int arcLevels(float radius, float sweep) {
   return std::clamp(static_cast<int>(std::ceil(sweep / std::max(step, 1e-3f))), 2, 128);
 }
 
-SDL_Vertex vertex(Vec2 p, SDL_Color c) { return SDL_Vertex{SDL_FPoint{p.x, p.y}, c, SDL_FPoint{0, 0}}; }
+SDL_Vertex vertex(Vec2 p, SDL_Color c) {
+  return SDL_Vertex{SDL_FPoint{p.x, p.y}, c, SDL_FPoint{0, 0}};
+}
 
-RasterColor toRaster(SDL_Color c) { return {c.r, c.g, c.b, c.a}; }
+RasterColor toRaster(SDL_Color c) {
+  return {c.r, c.g, c.b, c.a};
+}
 
 // A CPU frame: an ARGB surface with SDL's software renderer over it (for text). Empty string: made.
 std::string makeSoftwareTarget(int width, int height, SDL_Surface*& surface, SDL_Renderer*& renderer) {
   surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-  if (!surface) return std::string("cannot allocate a ") + std::to_string(width) + "x" + std::to_string(height) +
-                       " image: " + SDL_GetError();
+  if (!surface)
+    return std::string("cannot allocate a ") + std::to_string(width) + "x" + std::to_string(height) +
+           " image: " + SDL_GetError();
   renderer = SDL_CreateSoftwareRenderer(surface);
   if (!renderer) {
     std::string error = std::string("cannot create the software renderer: ") + SDL_GetError();
@@ -60,7 +71,9 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* target, SDL_Window
   attach(renderer, target, window);
 }
 
-SdlRenderer::~SdlRenderer() { detach(); }
+SdlRenderer::~SdlRenderer() {
+  detach();
+}
 
 void SdlRenderer::attach(SDL_Renderer* renderer, SDL_Surface* target, SDL_Window* window) {
   renderer_ = renderer;
@@ -84,7 +97,8 @@ void SdlRenderer::attach(SDL_Renderer* renderer, SDL_Surface* target, SDL_Window
 
 void SdlRenderer::detach() {
   text_.reset();  // its textures belong to the renderer
-  if (window_ && SDL_GetWindowData(window_, kWindowDataKey) == this) SDL_SetWindowData(window_, kWindowDataKey, nullptr);
+  if (window_ && SDL_GetWindowData(window_, kWindowDataKey) == this)
+    SDL_SetWindowData(window_, kWindowDataKey, nullptr);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (target_) SDL_FreeSurface(target_);
   renderer_ = nullptr;
@@ -113,8 +127,8 @@ void SdlRenderer::releaseWindow() {
 Result<std::unique_ptr<SdlRenderer>> SdlRenderer::forWindow(SDL_Window* window, const Options& options) {
   if (!window) return fail("cannot create a renderer: there is no window");
   if (!options.forceSoftware) {
-    if (SDL_Renderer* r = SDL_CreateRenderer(
-            window, -1, SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0)))
+    if (SDL_Renderer* r =
+            SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0)))
       return std::unique_ptr<SdlRenderer>(new SdlRenderer(r, nullptr, window, options));
   }
   // No acceleration: draw on the CPU and copy each frame to the window.
@@ -299,8 +313,8 @@ void SdlRenderer::fillVerticalGradient(const Rect& r, Color top, Color bottom) {
   }
   const SDL_Color t = toSdl(top), b = toSdl(bottom);
   if (t.a == 0 && b.a == 0) return;
-  const SDL_Vertex v[6] = {vertex({r.x, r.y}, t),       vertex({r.x + r.w, r.y}, t),       vertex({r.x + r.w, r.y + r.h}, b),
-                           vertex({r.x, r.y}, t),       vertex({r.x + r.w, r.y + r.h}, b), vertex({r.x, r.y + r.h}, b)};
+  const SDL_Vertex v[6] = {vertex({r.x, r.y}, t), vertex({r.x + r.w, r.y}, t),       vertex({r.x + r.w, r.y + r.h}, b),
+                           vertex({r.x, r.y}, t), vertex({r.x + r.w, r.y + r.h}, b), vertex({r.x, r.y + r.h}, b)};
   SDL_SetRenderDrawBlendMode(renderer_, t.a < 255 || b.a < 255 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
   SDL_RenderGeometry(renderer_, nullptr, v, 6, nullptr, 0);
 }

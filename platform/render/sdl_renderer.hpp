@@ -27,8 +27,8 @@ class SdlRenderer : public Renderer {
   struct Options {
     std::string fontPath = kDefaultFontPath;
     std::size_t textCacheEntries = 512;  // line textures kept
-    bool vsync = true;                    // window targets only
-    bool forceSoftware = false;           // window targets only
+    bool vsync = true;                   // window targets only
+    bool forceSoftware = false;          // window targets only
   };
 
   static Result<std::unique_ptr<SdlRenderer>> forWindow(SDL_Window* window, const Options& options);

@@ -24,7 +24,9 @@ int fontPixels(float size) {
   return std::clamp(static_cast<int>(std::lround(size)), kMinFontPixels, kMaxFontPixels);
 }
 
-bool isSpace(char32_t c) { return c == ' ' || c == '\t'; }
+bool isSpace(char32_t c) {
+  return c == ' ' || c == '\t';
+}
 
 std::string_view trimEnd(std::string_view s) {
   while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
@@ -75,7 +77,9 @@ SdlTextCache::~SdlTextCache() {
   if (ttfReady_) TTF_Quit();
 }
 
-bool SdlTextCache::fontAvailable() { return font(24, false) != nullptr; }
+bool SdlTextCache::fontAvailable() {
+  return font(24, false) != nullptr;
+}
 
 TTF_Font* SdlTextCache::font(int pixels, bool bold) {
   if (fontFailed_ || pixels <= 0) return nullptr;
@@ -115,8 +119,10 @@ SdlTextCache::Line SdlTextCache::truncated(TTF_Font* f, std::string_view line, i
   while (lo + 1 < hi) {
     const std::size_t mid = (lo + hi) / 2;
     std::string candidate = std::string(trimEnd(line.substr(0, ends[mid - 1]))) + kEllipsis;
-    if (textWidth(f, candidate) <= width) lo = mid;
-    else hi = mid;
+    if (textWidth(f, candidate) <= width)
+      lo = mid;
+    else
+      hi = mid;
   }
   std::string kept = lo == 0 ? std::string(kEllipsis) : std::string(trimEnd(line.substr(0, ends[lo - 1]))) + kEllipsis;
   return {kept, textWidth(f, kept)};
@@ -236,16 +242,20 @@ void SdlTextCache::draw(std::string_view utf8, const Rect& box, const TextStyle&
   const Layout& l = layout(utf8, pixels, style.bold, style.overflow, box.w);
   const float blockHeight = static_cast<float>(l.lineSkip * static_cast<int>(l.lines.size()));
   float y = box.y;
-  if (style.valign == VAlign::Middle) y = box.y + (box.h - blockHeight) / 2;
-  else if (style.valign == VAlign::Bottom) y = box.y + box.h - blockHeight;
+  if (style.valign == VAlign::Middle)
+    y = box.y + (box.h - blockHeight) / 2;
+  else if (style.valign == VAlign::Bottom)
+    y = box.y + box.h - blockHeight;
 
   const auto byte = [](float v) { return static_cast<Uint8>(std::lround(clamp01(v) * 255)); };
   for (const Line& line : l.lines) {
     if (!line.text.empty()) {
       if (const Texture* t = texture(line.text, pixels, style.bold, f)) {
         float x = box.x;
-        if (style.halign == HAlign::Center) x = box.x + (box.w - static_cast<float>(t->w)) / 2;
-        else if (style.halign == HAlign::Right) x = box.x + box.w - static_cast<float>(t->w);
+        if (style.halign == HAlign::Center)
+          x = box.x + (box.w - static_cast<float>(t->w)) / 2;
+        else if (style.halign == HAlign::Right)
+          x = box.x + box.w - static_cast<float>(t->w);
         // Whole pixels keep the glyphs crisp.
         const SDL_Rect dst{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), t->w, t->h};
         SDL_SetTextureColorMod(t->texture, byte(style.color.r), byte(style.color.g), byte(style.color.b));

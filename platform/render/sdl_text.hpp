@@ -25,7 +25,7 @@ struct TextCacheStats {
   std::uint64_t rasterised = 0;  // lines turned into textures
   std::uint64_t hits = 0;        // draws served from a cached texture
   std::uint64_t evicted = 0;
-  std::size_t textures = 0;      // textures held now
+  std::size_t textures = 0;  // textures held now
 };
 
 class SdlTextCache {

@@ -11,7 +11,9 @@ namespace engine {
 
 namespace {
 
-Color multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+Color multiply(Color a, Color b) {
+  return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
 
 std::string number(float v) {
   std::string s = std::to_string(v);
@@ -43,9 +45,9 @@ void quad(std::vector<Vec2>& out, Vec2 a, Vec2 b, Vec2 c, Vec2 d) {
 }  // namespace
 
 Result<void> ShapeRenderer::validate() const {
-  for (auto [name, value] : {std::pair{"cornerRadius", cornerRadius}, std::pair{"radius", radius},
-                             std::pair{"lineWidth", lineWidth}, std::pair{"grassThickness", grassThickness},
-                             std::pair{"outlineWidth", outlineWidth}})
+  for (auto [name, value] :
+       {std::pair{"cornerRadius", cornerRadius}, std::pair{"radius", radius}, std::pair{"lineWidth", lineWidth},
+        std::pair{"grassThickness", grassThickness}, std::pair{"outlineWidth", outlineWidth}})
     if (auto r = notNegative(name, value); !r) return r;
   if (!(size.x >= 0) || !(size.y >= 0))
     return fail("\"size\" must not be negative, got [" + number(size.x) + ", " + number(size.y) + "]");
@@ -73,7 +75,9 @@ Result<void> ShapeRenderer::validate() const {
   }
 }
 
-float ShapeRenderer::sortingDepth() const { return gameObject().position().z; }
+float ShapeRenderer::sortingDepth() const {
+  return gameObject().position().z;
+}
 
 Color ShapeRenderer::tinted(Color c) const {
   Color out = multiply(c, color);
@@ -102,7 +106,8 @@ void ShapeRenderer::rebuildTriangles() {
       quad(fillTriangles_, a, b, {b.x, bottom}, {a.x, bottom});
       if (grassThickness > 0) {
         // The strip never reaches below the fill.
-        const float da = std::clamp(a.y - bottom, 0.0f, grassThickness), db = std::clamp(b.y - bottom, 0.0f, grassThickness);
+        const float da = std::clamp(a.y - bottom, 0.0f, grassThickness),
+                    db = std::clamp(b.y - bottom, 0.0f, grassThickness);
         quad(grassTriangles_, a, b, {b.x, b.y - db}, {a.x, a.y - da});
       }
     }
@@ -192,14 +197,18 @@ void ShapeRenderer::drawWorld(Renderer& renderer, const WorldView& view) {
         corners = roundedOutline(pixelRadius);
       } else {
         const Vec2 h = size / 2;
-        corners = {offset + Vec2{-h.x, -h.y}, offset + Vec2{h.x, -h.y}, offset + Vec2{h.x, h.y}, offset + Vec2{-h.x, h.y}};
+        corners = {offset + Vec2{-h.x, -h.y}, offset + Vec2{h.x, -h.y}, offset + Vec2{h.x, h.y},
+                   offset + Vec2{-h.x, h.y}};
       }
       for (auto& p : corners) p = view.toScreen(toWorld.apply(p));
       if (axisAligned) {
-        const Vec2 a = view.toScreen(toWorld.apply(offset - size / 2)), b = view.toScreen(toWorld.apply(offset + size / 2));
+        const Vec2 a = view.toScreen(toWorld.apply(offset - size / 2)),
+                   b = view.toScreen(toWorld.apply(offset + size / 2));
         const Rect box{std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
-        if (rounded) renderer.fillRoundedRect(box, pixelRadius, tinted(fillColor));
-        else renderer.fillRect(box, tinted(fillColor));
+        if (rounded)
+          renderer.fillRoundedRect(box, pixelRadius, tinted(fillColor));
+        else
+          renderer.fillRect(box, tinted(fillColor));
       } else {
         renderer.fillPolygon(corners, tinted(fillColor));
       }

@@ -28,7 +28,9 @@ struct Edge {
   double px, py, slope;
 };
 
-bool above(Vec2 p, Vec2 q) { return p.y < q.y || (p.y == q.y && p.x < q.x); }
+bool above(Vec2 p, Vec2 q) {
+  return p.y < q.y || (p.y == q.y && p.x < q.x);
+}
 
 }  // namespace
 
@@ -47,7 +49,9 @@ void SoftwareRaster::setClip(int x0, int y0, int x1, int y1) {
   clipY1_ = std::clamp(y1, clipY0_, height_);
 }
 
-void SoftwareRaster::clearClip() { setClip(0, 0, width_, height_); }
+void SoftwareRaster::clearClip() {
+  setClip(0, 0, width_, height_);
+}
 
 void SoftwareRaster::span(int y, int x0, int x1, RasterColor color) {
   if (y < clipY0_ || y >= clipY1_) return;

@@ -12,17 +12,27 @@ namespace {
 
 std::optional<Key> keyOf(SDL_Keycode code) {
   switch (code) {
-    case SDLK_LEFT: return Key::Left;
-    case SDLK_RIGHT: return Key::Right;
-    case SDLK_UP: return Key::Up;
-    case SDLK_DOWN: return Key::Down;
-    case SDLK_ESCAPE: return Key::Escape;
-    case SDLK_SPACE: return Key::Space;
+    case SDLK_LEFT:
+      return Key::Left;
+    case SDLK_RIGHT:
+      return Key::Right;
+    case SDLK_UP:
+      return Key::Up;
+    case SDLK_DOWN:
+      return Key::Down;
+    case SDLK_ESCAPE:
+      return Key::Escape;
+    case SDLK_SPACE:
+      return Key::Space;
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: return Key::Enter;
-    case SDLK_F3: return Key::F3;
-    case SDLK_F11: return Key::F11;
-    default: return std::nullopt;
+    case SDLK_KP_ENTER:
+      return Key::Enter;
+    case SDLK_F3:
+      return Key::F3;
+    case SDLK_F11:
+      return Key::F11;
+    default:
+      return std::nullopt;
   }
 }
 
@@ -30,7 +40,9 @@ std::optional<Key> keyOf(SDL_Keycode code) {
 // uninitialised when a key event is pushed from a loop.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-void releaseKey(Input& input, Key key) { input.push(KeyEvent{key, false}); }
+void releaseKey(Input& input, Key key) {
+  input.push(KeyEvent{key, false});
+}
 #pragma GCC diagnostic pop
 
 constexpr int kMinimumWidth = 320, kMinimumHeight = 240;
@@ -135,8 +147,10 @@ bool Window::handleEvent(const SDL_Event& event, Input& input) {
       if (!key) return true;
       const bool down = event.type == SDL_KEYDOWN;
       if (down && *key == Key::F11) toggleFullscreen();
-      if (down) keysDown_.insert(*key);
-      else keysDown_.erase(*key);
+      if (down)
+        keysDown_.insert(*key);
+      else
+        keysDown_.erase(*key);
       input.push(KeyEvent{*key, down});
       return true;
     }

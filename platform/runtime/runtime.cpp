@@ -7,6 +7,7 @@
 #include "platform/audio/open_audio_device.hpp"
 #include "platform/core/log.hpp"
 #include "platform/fx/register.hpp"
+#include "platform/host/host_transport.hpp"
 #include "platform/physics/physics_world.hpp"
 #include "platform/physics/register.hpp"
 #include "platform/render/null_renderer.hpp"
@@ -14,7 +15,6 @@
 #include "platform/render/render_system.hpp"
 #include "platform/ui/register.hpp"
 #include "platform/ui/ui_system.hpp"
-#include "platform/host/host_transport.hpp"
 
 namespace engine {
 

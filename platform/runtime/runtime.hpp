@@ -31,7 +31,7 @@ struct RuntimeOptions {
   std::string storeHost = "play.google.com";
   std::optional<CalendarDate> today;
   std::optional<std::uint64_t> seed;
-  bool logFile = true;  // stickdrive.log in the data folder
+  bool logFile = true;   // stickdrive.log in the data folder
   bool headless = true;  // null audio; no window
   // What the frame is drawn on (a window's renderer); the null renderer when empty.
   std::unique_ptr<Renderer> renderer;

@@ -1,13 +1,13 @@
 // The automation driver through a real runtime: commands, answers, events, and errors.
+#include "platform/automation/driver.hpp"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
-#include <nlohmann/json.hpp>
-
-#include "platform/automation/driver.hpp"
 #include "platform/core/statics.hpp"
 #include "platform/host/host_bridge.hpp"
 
@@ -84,20 +84,20 @@ class DriverTest : public ::testing::Test {
 };
 
 TEST_F(DriverTest, PrintsObjectsFieldsPrefsAndState) {
-  const auto events = run(
-      "print object Menu\n"
-      "print active Menu/Hidden\n"
-      "find ui\n"
-      "call Counter btnAdd\n"
-      "print field Counter presses\n"
-      "print field Counter label\n"
-      "print path Counter\n"
-      "pref set-int 硬币 120\n"
-      "pref set-string QUELVO_LAST_DAY_KEY 12/23/26 and more\n"
-      "print pref-int 硬币\n"
-      "print pref-string QUELVO_LAST_DAY_KEY\n"
-      "frames 60\n"
-      "print state\n");
+  const auto events =
+      run("print object Menu\n"
+          "print active Menu/Hidden\n"
+          "find ui\n"
+          "call Counter btnAdd\n"
+          "print field Counter presses\n"
+          "print field Counter label\n"
+          "print path Counter\n"
+          "pref set-int 硬币 120\n"
+          "pref set-string QUELVO_LAST_DAY_KEY 12/23/26 and more\n"
+          "print pref-int 硬币\n"
+          "print pref-string QUELVO_LAST_DAY_KEY\n"
+          "frames 60\n"
+          "print state\n");
   const auto v = values(events);
   ASSERT_EQ(v.size(), 9u);
   EXPECT_EQ(v[0]["path"], "Menu");
@@ -116,15 +116,15 @@ TEST_F(DriverTest, PrintsObjectsFieldsPrefsAndState) {
 }
 
 TEST_F(DriverTest, HostMessagesGrantsUrlsAndQuit) {
-  const auto events = run(
-      "call Counter btnGrant\n"
-      "host RewardGetCoin3\n"
-      "host RewardGetCoin3\n"
-      "host RewardNothing\n"
-      "print field Counter presses\n"
-      "call Counter btnOpen\n"
-      "call Counter btnQuit\n"
-      "print state\n");
+  const auto events =
+      run("call Counter btnGrant\n"
+          "host RewardGetCoin3\n"
+          "host RewardGetCoin3\n"
+          "host RewardNothing\n"
+          "print field Counter presses\n"
+          "call Counter btnOpen\n"
+          "call Counter btnQuit\n"
+          "print state\n");
   std::vector<std::string> kinds;
   for (auto& e : events) kinds.push_back(e["event"]);
   ASSERT_GE(events.size(), 10u);
@@ -135,7 +135,8 @@ TEST_F(DriverTest, HostMessagesGrantsUrlsAndQuit) {
   EXPECT_EQ(v[0], 200) << "a grant runs its callback each time and it stays registered";
   bool sawIgnored = false, sawUrl = false, sawQuit = false;
   for (auto& e : events) {
-    if (e["event"] == "log" && e["text"].get<std::string>().find("RewardNothing") != std::string::npos) sawIgnored = true;
+    if (e["event"] == "log" && e["text"].get<std::string>().find("RewardNothing") != std::string::npos)
+      sawIgnored = true;
     if (e["event"] == "url") sawUrl = e["url"] == "https://example.org/store";
     if (e["event"] == "quit") sawQuit = true;
   }
@@ -149,7 +150,8 @@ TEST_F(DriverTest, SceneLoadsAreReportedAndBadOnesAreErrors) {
   bool scene = false, error = false;
   for (auto& e : events) {
     if (e["event"] == "scene") scene = e["name"] == "other";
-    if (e["event"] == "error") error = e["line"] == 2 && e["message"].get<std::string>().find("nowhere") != std::string::npos;
+    if (e["event"] == "error")
+      error = e["line"] == 2 && e["message"].get<std::string>().find("nowhere") != std::string::npos;
   }
   EXPECT_TRUE(scene);
   EXPECT_TRUE(error);
@@ -158,9 +160,23 @@ TEST_F(DriverTest, SceneLoadsAreReportedAndBadOnesAreErrors) {
 
 TEST_F(DriverTest, BadCommandsAnswerWithAnErrorAndAScriptStopsAtTheFirst) {
   const std::vector<std::string> bad = {
-      "bogus", "frames x", "frames -1", "wait soon", "key down up", "control sideways gas", "click Nowhere",
-      "click Menu", "call Nothing btnAdd", "call Counter btnNope", "print field Counter nope", "print static Nope.x",
-      "print text Menu", "pref set-int k 1.5", "pref set-int k 99999999999", "pref nope k v", "print",
+      "bogus",
+      "frames x",
+      "frames -1",
+      "wait soon",
+      "key down up",
+      "control sideways gas",
+      "click Nowhere",
+      "click Menu",
+      "call Nothing btnAdd",
+      "call Counter btnNope",
+      "print field Counter nope",
+      "print static Nope.x",
+      "print text Menu",
+      "pref set-int k 1.5",
+      "pref set-int k 99999999999",
+      "pref nope k v",
+      "print",
   };
   for (auto& line : bad) {
     const auto events = run(line + "\n");

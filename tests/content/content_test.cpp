@@ -82,7 +82,8 @@ class Content : public ::testing::Test {
 };
 
 TEST_F(Content, BuildsFieldsReferencesAndHandlers) {
-  write("resources/Props/crate.json", R"({"name": "crate", "tag": "box", "components": [{"type": "Widget", "count": 3}]})");
+  write("resources/Props/crate.json",
+        R"({"name": "crate", "tag": "box", "components": [{"type": "Widget", "count": 3}]})");
   write("scenes/a.json", R"({"objects": [
     {"name": "A", "position": [1, 2], "rotation": 30, "components": [{"type": "Widget",
       "count": 7, "speed": 2.5, "flag": true, "label": "分数", "offset": [1, -1], "tint": "#ff000080",
@@ -168,19 +169,43 @@ TEST_F(Content, EveryKindOfBadContentNamesFilePlaceAndProblem) {
       {R"({"things": []})", "", {"scenes/bad.json", "\"objects\" array"}},
       {R"({"objects": [{"tag": "x"}]})", "", {"/objects/0", "needs a \"name\""}},
       {R"({"objects": [{"name": "A", "colour": 1}]})", "", {"unknown key \"colour\""}},
-      {R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})", "", {"object \"A\"", "unknown component type \"Nope\""}},
-      {R"({"objects": [{"name": "A", "components": [{"type": "Widget", "cuont": 1}]}]})", "", {"Widget", "no field \"cuont\""}},
-      {R"({"objects": [{"name": "A", "components": [{"type": "Widget", "count": "three"}]}]})", "", {"field \"count\"", "expected an integer, got the string \"three\""}},
-      {R"({"objects": [{"name": "A", "components": [{"type": "Widget", "count": 2.5}]}]})", "", {"expected an integer"}},
-      {R"({"objects": [{"name": "A", "components": [{"type": "Widget", "speed": true}]}]})", "", {"expected a number, got true"}},
-      {R"({"objects": [{"name": "A", "components": [{"type": "Widget", "offset": [1]}]}]})", "", {"expected an array of 2 numbers"}},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
+       "",
+       {"object \"A\"", "unknown component type \"Nope\""}},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Widget", "cuont": 1}]}]})",
+       "",
+       {"Widget", "no field \"cuont\""}},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Widget", "count": "three"}]}]})",
+       "",
+       {"field \"count\"", "expected an integer, got the string \"three\""}},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Widget", "count": 2.5}]}]})",
+       "",
+       {"expected an integer"}},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Widget", "speed": true}]}]})",
+       "",
+       {"expected a number, got true"}},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Widget", "offset": [1]}]}]})",
+       "",
+       {"expected an array of 2 numbers"}},
       {R"({"objects": [{"name": "A", "components": [{"type": "Widget", "tint": "red"}]}]})", "", {"expected a colour"}},
-      {R"({"objects": [{"name": "A", "components": [{"type": "Widget", "mode": "Medium"}]}]})", "", {"expected one of \"Slow\", \"Fast\""}},
-      {R"({"objects": [{"name": "A", "components": [{"type": "Widget", "other": "Nowhere/X"}]}]})", "", {"field \"other\"", "no object at the path \"Nowhere/X\""}},
-      {R"({"objects": [{"name": "A", "components": [{"type": "Widget", "peer": "B"}]}, {"name": "B"}]})", "", {"has no component of the expected type"}},
-      {R"({"objects": [{"name": "A", "components": [{"type": "Widget", "spawn": "Props/missing"}]}]})", "", {"no template \"Props/missing\""}},
-      {R"({"objects": [{"name": "A", "components": [{"type": "Widget", "spawn": "../../etc/passwd"}]}]})", "", {"not a valid resource path"}},
-      {R"({"objects": [{"name": "A", "components": [{"type": "Widget", "actions": [{"target": "A", "method": "btnNope"}]}]}]})", "", {"has a handler \"btnNope\""}},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Widget", "mode": "Medium"}]}]})",
+       "",
+       {"expected one of \"Slow\", \"Fast\""}},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Widget", "other": "Nowhere/X"}]}]})",
+       "",
+       {"field \"other\"", "no object at the path \"Nowhere/X\""}},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Widget", "peer": "B"}]}, {"name": "B"}]})",
+       "",
+       {"has no component of the expected type"}},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Widget", "spawn": "Props/missing"}]}]})",
+       "",
+       {"no template \"Props/missing\""}},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Widget", "spawn": "../../etc/passwd"}]}]})",
+       "",
+       {"not a valid resource path"}},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Widget", "actions": [{"target": "A", "method": "btnNope"}]}]}]})",
+       "",
+       {"has a handler \"btnNope\""}},
       {R"({"objects": [{"template": "Props/self"}]})", "", {"nest more than"}},
   };
   for (auto& c : cases) {
@@ -231,7 +256,8 @@ struct Linked : Component {
 TEST_F(Content, PropertiesOfReferenceKindsAreSetOnceLinked) {
   ComponentRegistry::global().add<Linked>("Linked").property<ObjectRef>(
       "target", [](const Linked& l) { return l.target; }, [](Linked& l, ObjectRef t) { l.setTarget(t); });
-  write("scenes/p.json", R"({"objects": [{"name": "A", "components": [{"type": "Linked", "target": "B"}]}, {"name": "B"}]})");
+  write("scenes/p.json",
+        R"({"objects": [{"name": "A", "components": [{"type": "Linked", "target": "B"}]}, {"name": "B"}]})");
   ASSERT_TRUE(engine.loadSceneNow("p").ok());
   Linked* l = engine.findByPath("A")->getComponent<Linked>();
   EXPECT_EQ(l->setCalls, 1);

@@ -98,7 +98,9 @@ TEST_F(Foundation, DeleteAllDataWipesOnlyWhenTicked) {
 }
 
 TEST_F(Foundation, SceneSingletonFindsTheNextLiveInstance) {
-  scene("two", R"({"objects": [{"name": "A", "components": [{"type": "Bank"}]}, {"name": "B", "components": [{"type": "Bank"}]}]})");
+  scene(
+      "two",
+      R"({"objects": [{"name": "A", "components": [{"type": "Bank"}]}, {"name": "B", "components": [{"type": "Bank"}]}]})");
   load("two");
   Bank* first = Bank::Instance();
   ASSERT_NE(first, nullptr);
@@ -127,14 +129,16 @@ TEST_F(Foundation, ProcessSingletonSurvivesLoadsAndRemovesLaterCopies) {
 TEST_F(Foundation, ScheduledActionsWaitInGameTimeAndDieWithTheirOwner) {
   auto& owner = rt->engine().createObject("owner").addComponent<Bank>();
   int fired = 0;
-  TaskUtil::Schedule(owner, [&] { ++fired; }, 1.0f);
+  TaskUtil::Schedule(
+      owner, [&] { ++fired; }, 1.0f);
   rt->engine().setTimeScale(0);
   frames(300);
   EXPECT_EQ(fired, 0);
   rt->engine().setTimeScale(1);
   frames(60);
   EXPECT_EQ(fired, 1);
-  TaskUtil::Schedule(owner, [&] { ++fired; }, 0.5f);
+  TaskUtil::Schedule(
+      owner, [&] { ++fired; }, 0.5f);
   owner.gameObject().setActive(false);
   frames(60);
   EXPECT_EQ(fired, 1);

@@ -1,9 +1,10 @@
 // The animator through the real engine: update modes against the time scale, the enabled flag and
 // manual stepping, triggers, rebind, the track kinds, and the content form.
+#include "platform/fx/animator.hpp"
+
 #include <gtest/gtest.h>
 
 #include "fx_test_support.hpp"
-#include "platform/fx/animator.hpp"
 #include "platform/render/drawable.hpp"
 
 using namespace engine;
@@ -272,7 +273,11 @@ TEST(AnimatorValidate, NamesWhatIsWrong) {
       {"no states", [](Animator& a) { a.states.clear(); }, "needs at least one state"},
       {"duplicate", [](Animator& a) { a.states.push_back(a.states[0]); }, "two states are named \"A\""},
       {"next", [](Animator& a) { a.states[0].next = "Zed"; }, "\"next\" names the unknown state \"Zed\""},
-      {"on", [](Animator& a) { a.states[0].on = {{"go", "Zed"}}; }, "the trigger \"go\" leads to the unknown state \"Zed\""},
+      {"on",
+       [](Animator& a) {
+         a.states[0].on = {{"go", "Zed"}};
+       },
+       "the trigger \"go\" leads to the unknown state \"Zed\""},
       {"default", [](Animator& a) { a.defaultState = "Zed"; }, "\"defaultState\" names the unknown state \"Zed\""},
   };
   for (auto& c : cases) {

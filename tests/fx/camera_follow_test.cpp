@@ -1,9 +1,10 @@
 // The follow camera through the real engine: convergence on a moving target, the lead in the
 // direction of travel, influences and their transitions, game time, bounds, and the content form.
+#include "platform/fx/camera_follow.hpp"
+
 #include <gtest/gtest.h>
 
 #include "fx_test_support.hpp"
-#include "platform/fx/camera_follow.hpp"
 #include "platform/render/camera.hpp"
 
 using namespace engine;

@@ -15,10 +15,14 @@ enum class Hue { Red, Orange, Grey, Yellow };
 
 bool looksLike(Color c, Hue hue) {
   switch (hue) {
-    case Hue::Red: return c.r > 0.4f && c.g < 0.2f && c.b < 0.2f;
-    case Hue::Orange: return c.r > 0.9f && c.g > 0.4f && c.g < 0.75f && c.b < 0.35f;
-    case Hue::Grey: return std::abs(c.r - c.g) < 0.05f && std::abs(c.g - c.b) < 0.05f && c.r < 0.6f;
-    case Hue::Yellow: return c.r > 0.9f && c.g > 0.75f && c.b < 0.9f;
+    case Hue::Red:
+      return c.r > 0.4f && c.g < 0.2f && c.b < 0.2f;
+    case Hue::Orange:
+      return c.r > 0.9f && c.g > 0.4f && c.g < 0.75f && c.b < 0.35f;
+    case Hue::Grey:
+      return std::abs(c.r - c.g) < 0.05f && std::abs(c.g - c.b) < 0.05f && c.r < 0.6f;
+    case Hue::Yellow:
+      return c.r > 0.9f && c.g > 0.75f && c.b < 0.9f;
   }
   return false;
 }
@@ -82,16 +86,15 @@ TEST_P(EffectTemplates, PlaysAShortBurstAndRemovesItself) {
   EXPECT_LE(frame, limit) << c.path << " lingered too long";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Game, EffectTemplates,
-    ::testing::Values(EffectCase{"Effects/blood", {Hue::Red}, 1.0f},
-                      EffectCase{"Effects/explosion", {Hue::Orange, Hue::Grey}, 2.2f},
-                      EffectCase{"Effects/muzzleflash", {Hue::Yellow}, 0.25f},
-                      EffectCase{"Effects/bullethit", {Hue::Yellow}, 0.6f}),
-    [](const auto& param) {
-      std::string name = param.param.path;
-      return name.substr(name.find('/') + 1);
-    });
+INSTANTIATE_TEST_SUITE_P(Game, EffectTemplates,
+                         ::testing::Values(EffectCase{"Effects/blood", {Hue::Red}, 1.0f},
+                                           EffectCase{"Effects/explosion", {Hue::Orange, Hue::Grey}, 2.2f},
+                                           EffectCase{"Effects/muzzleflash", {Hue::Yellow}, 0.25f},
+                                           EffectCase{"Effects/bullethit", {Hue::Yellow}, 0.6f}),
+                         [](const auto& param) {
+                           std::string name = param.param.path;
+                           return name.substr(name.find('/') + 1);
+                         });
 
 TEST(EffectTemplatesCheck, EveryEffectTemplateLoadsWithoutErrors) {
   ContentLibrary library(STICKDRIVE_CONTENT_DIR, fx_test::fxRegistry());
@@ -136,8 +139,8 @@ TEST(ParticleContent, MistakesGetErrorsThatSayWhereAndWhat) {
   ContentLibrary library(content.root(), fx_test::fxRegistry());
   Engine engine;
   for (auto& c : cases) {
-    content.write("Effects/bad", std::string(R"({"name": "bad", "components": [{"type": "ParticleSystem", )") +
-                                     c.fields + "}]}");
+    content.write("Effects/bad",
+                  std::string(R"({"name": "bad", "components": [{"type": "ParticleSystem", )") + c.fields + "}]}");
     library.clearCache();
     auto built = library.buildTemplate(engine, "Effects/bad");
     ASSERT_FALSE(built.ok()) << c.fields;

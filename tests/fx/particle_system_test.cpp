@@ -1,11 +1,12 @@
 // Particle systems through the real engine: a play's duration, bursts, game time, the stop action,
 // determinism, the emission cone, and what reaches the renderer.
+#include "platform/fx/particle_system.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "fx_test_support.hpp"
-#include "platform/fx/particle_system.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/render/null_renderer.hpp"
 #include "platform/render/render_system.hpp"

@@ -46,7 +46,8 @@ TEST(Autopilot, WorksTheGamesOwnPedalsAndLetsGoWhenSwitchedOff) {
   PlayerControler* car = h.engine().findFirst<PlayerControler>();
   ASSERT_NE(car, nullptr);
   EXPECT_TRUE(car->checkGas);
-  EXPECT_GT(car->backWheel->motor().motorSpeed, PlayerControler::kRampStart + 30) << "the motor ramp climbs as with a held pedal";
+  EXPECT_GT(car->backWheel->motor().motorSpeed, PlayerControler::kRampStart + 30)
+      << "the motor ramp climbs as with a held pedal";
   EXPECT_GT(pilot.reading().speedX, 5);
   pilot.setEnabled(h.engine(), false);
   h.run("frames 2");

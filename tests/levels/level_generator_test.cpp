@@ -23,7 +23,8 @@ engine::Result<levelgen::LevelDescription> parse(const std::string& text) {
 
 // A short level: `features` and `obstacles` are the JSON lists' insides.
 std::string levelText(const std::string& features, const std::string& obstacles = "", const std::string& extra = "") {
-  return R"({"seed": 3, "length": 120, "features": [)" + features + R"(], "obstacles": [)" + obstacles + "]" + extra + "}";
+  return R"({"seed": 3, "length": 120, "features": [)" + features + R"(], "obstacles": [)" + obstacles + "]" + extra +
+         "}";
 }
 
 struct ErrorCase {
@@ -42,36 +43,51 @@ TEST_P(DescriptionError, NamesThePlaceAndWhatIsWrong) {
 
 INSTANTIATE_TEST_SUITE_P(
     Levels, DescriptionError,
-    ::testing::Values(
-        ErrorCase{"NoLength", R"({"features": []})", {"lvtest.json: \"length\" is missing"}},
-        ErrorCase{"MisspeltField", levelText(R"({"type": "hills", "length": 30, "hieght": 1, "wavelength": 10})"),
-                  {"features[0] (hills)", "unknown field \"hieght\"", "\"height\" is missing"}},
-        ErrorCase{"UnknownFeature", levelText(R"({"type": "loop", "length": 10})"),
-                  {"features[0]", "\"type\" must be one of flat, hills, climb", "got \"loop\""}},
-        ErrorCase{"OutOfRange", levelText(R"({"type": "ramp", "length": 8, "height": 40})"),
-                  {"features[0] (ramp)", "\"height\" must be from 0.2 to 12, got 40"}},
-        ErrorCase{"AWallNotAClimb", levelText(R"({"type": "climb", "length": 10, "height": 12})"),
-                  {"features[0] (climb)", "steeper than 45 degrees", "at least 19 m long"}},
-        ErrorCase{"RoadLongerThanTheLevel", levelText(R"({"type": "flat", "length": 100}, {"type": "gap", "width": 30})"),
-                  {"the features take 130 m of road, more than \"length\" (120 m)"}},
-        ErrorCase{"FlagInTheWall", levelText(R"({"type": "flat", "length": 50})", "", R"(, "flag": 119.5)"),
-                  {"\"flag\" (119.5) must stand at least 2 m before the far wall at 120"}},
-        ErrorCase{"BadColour", levelText(R"({"type": "flat", "length": 50})", "", R"(, "theme": {"grass": "green"})"),
-                  {"lvtest.json: theme", "\"grass\" must be a colour \"#rrggbb\", got \"green\""}},
-        ErrorCase{"ObstacleWithoutPlace", levelText(R"({"type": "flat", "length": 50})", R"({"type": "stone"})"),
-                  {"obstacles[0] (stone)", "\"at\" is missing"}},
-        ErrorCase{"WholeNumber", levelText(R"({"type": "steps", "count": 2.5, "rise": 0.3, "run": 2})"),
-                  {"features[0] (steps)", "\"count\" must be a whole number, got 2.5"}},
-        ErrorCase{"NotAList", R"({"length": 100, "features": {"type": "flat"}})",
-                  {"\"features\" must be a list [...], got an object"}},
-        ErrorCase{"BothPlaces", levelText(R"({"type": "flat", "length": 50})", "", R"(, "decorations": [{"type": "tree", "at": 3, "every": 4}])"),
-                  {"decorations[0] (tree)", "give either \"at\" or \"every\""}},
-        ErrorCase{"EveryProblemAtOnce", levelText(R"({"type": "flat"}, {"type": "bumps", "count": 0, "height": 1, "spacing": 2})"),
-                  {"features[0] (flat): \"length\" is missing", "features[1] (bumps): \"count\" must be from 1 to 100"}}),
+    ::testing::Values(ErrorCase{"NoLength", R"({"features": []})", {"lvtest.json: \"length\" is missing"}},
+                      ErrorCase{"MisspeltField",
+                                levelText(R"({"type": "hills", "length": 30, "hieght": 1, "wavelength": 10})"),
+                                {"features[0] (hills)", "unknown field \"hieght\"", "\"height\" is missing"}},
+                      ErrorCase{"UnknownFeature",
+                                levelText(R"({"type": "loop", "length": 10})"),
+                                {"features[0]", "\"type\" must be one of flat, hills, climb", "got \"loop\""}},
+                      ErrorCase{"OutOfRange",
+                                levelText(R"({"type": "ramp", "length": 8, "height": 40})"),
+                                {"features[0] (ramp)", "\"height\" must be from 0.2 to 12, got 40"}},
+                      ErrorCase{"AWallNotAClimb",
+                                levelText(R"({"type": "climb", "length": 10, "height": 12})"),
+                                {"features[0] (climb)", "steeper than 45 degrees", "at least 19 m long"}},
+                      ErrorCase{"RoadLongerThanTheLevel",
+                                levelText(R"({"type": "flat", "length": 100}, {"type": "gap", "width": 30})"),
+                                {"the features take 130 m of road, more than \"length\" (120 m)"}},
+                      ErrorCase{"FlagInTheWall",
+                                levelText(R"({"type": "flat", "length": 50})", "", R"(, "flag": 119.5)"),
+                                {"\"flag\" (119.5) must stand at least 2 m before the far wall at 120"}},
+                      ErrorCase{"BadColour",
+                                levelText(R"({"type": "flat", "length": 50})", "", R"(, "theme": {"grass": "green"})"),
+                                {"lvtest.json: theme", "\"grass\" must be a colour \"#rrggbb\", got \"green\""}},
+                      ErrorCase{"ObstacleWithoutPlace",
+                                levelText(R"({"type": "flat", "length": 50})", R"({"type": "stone"})"),
+                                {"obstacles[0] (stone)", "\"at\" is missing"}},
+                      ErrorCase{"WholeNumber",
+                                levelText(R"({"type": "steps", "count": 2.5, "rise": 0.3, "run": 2})"),
+                                {"features[0] (steps)", "\"count\" must be a whole number, got 2.5"}},
+                      ErrorCase{"NotAList",
+                                R"({"length": 100, "features": {"type": "flat"}})",
+                                {"\"features\" must be a list [...], got an object"}},
+                      ErrorCase{"BothPlaces",
+                                levelText(R"({"type": "flat", "length": 50})", "",
+                                          R"(, "decorations": [{"type": "tree", "at": 3, "every": 4}])"),
+                                {"decorations[0] (tree)", "give either \"at\" or \"every\""}},
+                      ErrorCase{
+                          "EveryProblemAtOnce",
+                          levelText(R"({"type": "flat"}, {"type": "bumps", "count": 0, "height": 1, "spacing": 2})"),
+                          {"features[0] (flat): \"length\" is missing",
+                           "features[1] (bumps): \"count\" must be from 1 to 100"}}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(Description, LeftOutFieldsTakeTheirDefaults) {
-  auto level = parse(levelText(R"({"type": "flat", "length": 30}, {"type": "gap", "width": 4}, {"type": "bridge", "width": 9})"));
+  auto level = parse(
+      levelText(R"({"type": "flat", "length": 30}, {"type": "gap", "width": 4}, {"type": "bridge", "width": 9})"));
   ASSERT_TRUE(level.ok()) << level.error();
   EXPECT_EQ(level->name, "lvtest");
   EXPECT_DOUBLE_EQ(level->flag, 120 - 22) << "22 m before the far wall";
@@ -131,7 +147,8 @@ TEST(Terrain, FeaturesLayTheirShapes) {
 }
 
 TEST(Terrain, TheSameDescriptionLaysTheSameRoadAndTheSeedVariesTheHills) {
-  const std::string hills = R"({"type": "flat", "length": 10}, {"type": "hills", "length": 60, "height": 2, "wavelength": 15})";
+  const std::string hills =
+      R"({"type": "flat", "length": 10}, {"type": "hills", "length": 60, "height": 2, "wavelength": 15})";
   auto a = parse(levelText(hills)), b = parse(levelText(hills));
   ASSERT_TRUE(a.ok() && b.ok());
   const auto ta = levelgen::buildTerrain(*a), tb = levelgen::buildTerrain(*b);
@@ -157,7 +174,8 @@ class LevelFolder {
  public:
   LevelFolder() {
     static std::atomic<int> counter{0};
-    root_ = fs::temp_directory_path() / ("stickdrive-levels-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    root_ = fs::temp_directory_path() /
+            ("stickdrive-levels-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
     fs::create_directories(root_ / "levels");
     fs::create_directories(root_ / "scenes");
     const fs::path real = STICKDRIVE_CONTENT_DIR;
@@ -166,7 +184,9 @@ class LevelFolder {
     fs::create_symlink(real / "sounds", root_ / "sounds");
   }
   ~LevelFolder() { fs::remove_all(root_); }
-  void level(const std::string& name, const std::string& text) { std::ofstream(root_ / "levels" / (name + ".json")) << text; }
+  void level(const std::string& name, const std::string& text) {
+    std::ofstream(root_ / "levels" / (name + ".json")) << text;
+  }
   // Generates and writes the scene as stickdrive-levelgen would.
   engine::Result<levelgen::GeneratedLevel> write(const std::string& name) {
     auto made = levelgen::generateLevel(root_, name);
@@ -186,7 +206,8 @@ TEST(Generator, ThingsThatMustStandOnTheRoadDoNotStandOverAHole) {
   auto made = levelgen::generateLevel(folder.root(), "lv1");
   ASSERT_FALSE(made.ok());
   EXPECT_NE(made.error().find("\"flag\" (23) stands over the pit of features[1]"), std::string::npos) << made.error();
-  EXPECT_NE(made.error().find("obstacles[0] (stone) stands over the pit of features[1]"), std::string::npos) << made.error();
+  EXPECT_NE(made.error().find("obstacles[0] (stone) stands over the pit of features[1]"), std::string::npos)
+      << made.error();
   EXPECT_EQ(made.error().find("obstacles[1]"), std::string::npos) << "a house may stand in a pit: its roof is the road";
 }
 
@@ -202,8 +223,10 @@ TEST(Generator, AFolderWithoutTheFrameSaysWhatIsMissing) {
 
 TEST(Generator, AWrittenSceneReadsBackAsTheSameAndADifferenceIsNamed) {
   LevelFolder folder;
-  folder.level("lv1", levelText(R"({"type": "flat", "length": 20}, {"type": "hills", "length": 40, "height": 1, "wavelength": 10})",
-                                R"({"type": "box", "at": 30, "count": 2})"));
+  folder.level(
+      "lv1",
+      levelText(R"({"type": "flat", "length": 20}, {"type": "hills", "length": 40, "height": 1, "wavelength": 10})",
+                R"({"type": "box", "at": 30, "count": 2})"));
   auto made = folder.write("lv1");
   ASSERT_TRUE(made.ok()) << made.error();
   std::ifstream in(folder.root() / "scenes" / "lv1.json");
@@ -213,12 +236,15 @@ TEST(Generator, AWrittenSceneReadsBackAsTheSameAndADifferenceIsNamed) {
   written["objects"][3]["children"][1]["position"][0] = 31.5;  // a crate moved by hand
   const auto differences = levelgen::sceneDifferences(made->scene, written);
   ASSERT_EQ(differences.size(), 1u);
-  EXPECT_NE(differences[0].find("/objects/3/children/1/position/0: the scene has 31.5"), std::string::npos) << differences[0];
+  EXPECT_NE(differences[0].find("/objects/3/children/1/position/0: the scene has 31.5"), std::string::npos)
+      << differences[0];
 }
 
 TEST(Generator, ABridgeIsAChainOfHingedPlanksThatCarriesAVehicle) {
   LevelFolder folder;
-  folder.level("lv1", levelText(R"({"type": "flat", "length": 30}, {"type": "bridge", "width": 12}, {"type": "flat", "length": 40})"));
+  folder.level(
+      "lv1",
+      levelText(R"({"type": "flat", "length": 30}, {"type": "bridge", "width": 12}, {"type": "flat", "length": 40})"));
   ASSERT_TRUE(folder.write("lv1").ok());
   GameHarness::Settings s;
   s.contentDir = folder.root();

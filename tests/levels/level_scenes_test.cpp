@@ -24,7 +24,9 @@ class EveryLevel : public ::testing::TestWithParam<int> {
   std::string name() const { return "lv" + std::to_string(GetParam()); }
 };
 
-std::string levelName(const ::testing::TestParamInfo<int>& info) { return "lv" + std::to_string(info.param); }
+std::string levelName(const ::testing::TestParamInfo<int>& info) {
+  return "lv" + std::to_string(info.param);
+}
 
 TEST_P(EveryLevel, SceneIsWhatItsDescriptionGives) {
   auto made = levelgen::generateLevel(kContent, name());
@@ -47,7 +49,8 @@ TEST_P(EveryLevel, RunsAsASurvivalLevel) {
   h.run("load " + name() + "\nframes 60");
   auto* controller = h.engine().findFirst<GameControler>();
   ASSERT_NE(controller, nullptr);
-  for (const auto* ref : {&controller->PanelgameWin, &controller->PanelPause, &controller->PanelLoading, &controller->panelOver})
+  for (const auto* ref :
+       {&controller->PanelgameWin, &controller->PanelPause, &controller->PanelLoading, &controller->panelOver})
     EXPECT_TRUE(static_cast<bool>(*ref)) << "a panel of the controller is not set";
   ASSERT_TRUE(controller->lbScoreMenu && controller->lbScoreWinGame && controller->mainCamera && controller->posPlayer);
   PlayerControler* vehicle = h.engine().findFirst<PlayerControler>();

@@ -1,8 +1,8 @@
 // The autopilot's pedal work on made-up readings of the vehicle: what a careful player does in each
 // situation on the ground and in the air.
-#include <gtest/gtest.h>
-
 #include "tools/autopilot/pedal_policy.hpp"
+
+#include <gtest/gtest.h>
 
 using autopilot::Pedal;
 using autopilot::PedalPolicy;
@@ -48,7 +48,8 @@ class CarefulPlayer : public ::testing::TestWithParam<Case> {};
 
 TEST_P(CarefulPlayer, Decides) {
   PedalPolicy pilot;
-  EXPECT_EQ(autopilot::pedalName(settle(pilot, GetParam().reading)), std::string(autopilot::pedalName(GetParam().expected)));
+  EXPECT_EQ(autopilot::pedalName(settle(pilot, GetParam().reading)),
+            std::string(autopilot::pedalName(GetParam().expected)));
 }
 
 VehicleReading with(VehicleReading r, void (*change)(VehicleReading&)) {
@@ -58,34 +59,77 @@ VehicleReading with(VehicleReading r, void (*change)(VehicleReading&)) {
 
 INSTANTIATE_TEST_SUITE_P(
     Autopilot, CarefulPlayer,
-    ::testing::Values(
-        Case{"LevelRoadTheGas", onRoad(), Pedal::Gas},
-        Case{"ClimbingWithTheSlopeIsNoWheelie",
-             with(onRoad(), [](VehicleReading& r) { r.pitch = 32; r.groundSlope = 30; }), Pedal::Gas},
-        Case{"RearingUpLetsGo",
-             with(onRoad(), [](VehicleReading& r) { r.frontWheelOnGround = false; r.pitch = 30; }), Pedal::None},
-        Case{"RearingFastLetsGoSooner",
-             with(onRoad(), [](VehicleReading& r) { r.frontWheelOnGround = false; r.pitch = 16; r.angularVelocity = 80; }),
-             Pedal::None},
-        Case{"AlmostOverBrakes",
-             with(onRoad(), [](VehicleReading& r) { r.frontWheelOnGround = false; r.pitch = 45; }), Pedal::Brake},
-        Case{"OnTheNoseTheGasLiftsIt",
-             with(onRoad(), [](VehicleReading& r) { r.backWheelOnGround = false; r.pitch = -25; }), Pedal::Gas},
-        Case{"RunningAwayDownhill",
-             with(onRoad(12), [](VehicleReading& r) { r.groundSlope = -20; r.pitch = -20; }), Pedal::None},
-        Case{"TooFastForTheCrestAhead", with(onRoad(15), [](VehicleReading& r) { r.safeSpeedAhead = 9; }), Pedal::Brake},
-        Case{"ALittleFastForTheCrestAhead", with(onRoad(10), [](VehicleReading& r) { r.safeSpeedAhead = 9; }), Pedal::None},
-        Case{"SlowingForASteepWayDown", with(onRoad(16), [](VehicleReading& r) { r.steepDescentAhead = 4; }), Pedal::None},
-        Case{"ADropIsTakenSlowly",
-             with(onRoad(12), [](VehicleReading& r) { r.flightTime = 0.7f; r.landingDrop = 6; }), Pedal::Brake},
-        Case{"AHoleIsJumpedFlatOut",
-             with(onRoad(15), [](VehicleReading& r) { r.pitAhead = true; r.flightTime = 0.7f; r.landingDrop = 6; }), Pedal::Gas},
-        Case{"NoseHighInTheAirBrakes", inAir(30, 0), Pedal::Brake},
-        Case{"NoseLowInTheAirGas", inAir(-30, 0), Pedal::Gas},
-        Case{"TurningNoseDownFastGas", inAir(0, -90), Pedal::Gas},
-        Case{"LinedUpWithADownhillLanding", inAir(-16, 0, -20), Pedal::Gas},
-        Case{"NoseUpForAnUphillLanding", inAir(5, 0, 25), Pedal::Gas},
-        Case{"LandingLevelAndCloseSpinsTheWheelsUp", inAir(3, 0, 0, 0.8f), Pedal::Gas}),
+    ::testing::Values(Case{"LevelRoadTheGas", onRoad(), Pedal::Gas},
+                      Case{"ClimbingWithTheSlopeIsNoWheelie",
+                           with(onRoad(),
+                                [](VehicleReading& r) {
+                                  r.pitch = 32;
+                                  r.groundSlope = 30;
+                                }),
+                           Pedal::Gas},
+                      Case{"RearingUpLetsGo",
+                           with(onRoad(),
+                                [](VehicleReading& r) {
+                                  r.frontWheelOnGround = false;
+                                  r.pitch = 30;
+                                }),
+                           Pedal::None},
+                      Case{"RearingFastLetsGoSooner",
+                           with(onRoad(),
+                                [](VehicleReading& r) {
+                                  r.frontWheelOnGround = false;
+                                  r.pitch = 16;
+                                  r.angularVelocity = 80;
+                                }),
+                           Pedal::None},
+                      Case{"AlmostOverBrakes",
+                           with(onRoad(),
+                                [](VehicleReading& r) {
+                                  r.frontWheelOnGround = false;
+                                  r.pitch = 45;
+                                }),
+                           Pedal::Brake},
+                      Case{"OnTheNoseTheGasLiftsIt",
+                           with(onRoad(),
+                                [](VehicleReading& r) {
+                                  r.backWheelOnGround = false;
+                                  r.pitch = -25;
+                                }),
+                           Pedal::Gas},
+                      Case{"RunningAwayDownhill",
+                           with(onRoad(12),
+                                [](VehicleReading& r) {
+                                  r.groundSlope = -20;
+                                  r.pitch = -20;
+                                }),
+                           Pedal::None},
+                      Case{"TooFastForTheCrestAhead", with(onRoad(15), [](VehicleReading& r) { r.safeSpeedAhead = 9; }),
+                           Pedal::Brake},
+                      Case{"ALittleFastForTheCrestAhead",
+                           with(onRoad(10), [](VehicleReading& r) { r.safeSpeedAhead = 9; }), Pedal::None},
+                      Case{"SlowingForASteepWayDown",
+                           with(onRoad(16), [](VehicleReading& r) { r.steepDescentAhead = 4; }), Pedal::None},
+                      Case{"ADropIsTakenSlowly",
+                           with(onRoad(12),
+                                [](VehicleReading& r) {
+                                  r.flightTime = 0.7f;
+                                  r.landingDrop = 6;
+                                }),
+                           Pedal::Brake},
+                      Case{"AHoleIsJumpedFlatOut",
+                           with(onRoad(15),
+                                [](VehicleReading& r) {
+                                  r.pitAhead = true;
+                                  r.flightTime = 0.7f;
+                                  r.landingDrop = 6;
+                                }),
+                           Pedal::Gas},
+                      Case{"NoseHighInTheAirBrakes", inAir(30, 0), Pedal::Brake},
+                      Case{"NoseLowInTheAirGas", inAir(-30, 0), Pedal::Gas},
+                      Case{"TurningNoseDownFastGas", inAir(0, -90), Pedal::Gas},
+                      Case{"LinedUpWithADownhillLanding", inAir(-16, 0, -20), Pedal::Gas},
+                      Case{"NoseUpForAnUphillLanding", inAir(5, 0, 25), Pedal::Gas},
+                      Case{"LandingLevelAndCloseSpinsTheWheelsUp", inAir(3, 0, 0, 0.8f), Pedal::Gas}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(CarefulPlayer, InTheAirKeepsWhatTheWheelsDoWhenLinedUp) {

@@ -6,10 +6,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 namespace fs = std::filesystem;
 
@@ -48,9 +47,10 @@ std::vector<nlohmann::json> events(const std::string& out) {
 }
 
 TEST(AutopilotCommand, DrivesTheFirstLevelToItsFlag) {
-  const ProgramRun r = program("--script -",
-                        "load lv1\nautopilot on\nframes 30\nautopilot status\nwait 40\nprint pref-int 分数\nautopilot off\n"
-                        "autopilot status\n");
+  const ProgramRun r =
+      program("--script -",
+              "load lv1\nautopilot on\nframes 30\nautopilot status\nwait 40\nprint pref-int 分数\nautopilot off\n"
+              "autopilot status\n");
   ASSERT_EQ(r.status, 0) << r.out;
   std::vector<nlohmann::json> answers;
   for (const auto& e : events(r.out))

@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <filesystem>
-
 #include <set>
 
 #include "foundation/player_prefs.hpp"
@@ -19,9 +18,15 @@ using Strings = std::vector<std::string>;
 
 namespace {
 
-bool active(GameHarness& h, const std::string& path) { return h.value("print active " + path).get<bool>(); }
-float timeScale(GameHarness& h) { return h.value("print state")["timeScale"].get<float>(); }
-std::string scene(GameHarness& h) { return h.value("print state")["scene"].get<std::string>(); }
+bool active(GameHarness& h, const std::string& path) {
+  return h.value("print active " + path).get<bool>();
+}
+float timeScale(GameHarness& h) {
+  return h.value("print state")["timeScale"].get<float>();
+}
+std::string scene(GameHarness& h) {
+  return h.value("print state")["scene"].get<std::string>();
+}
 
 int clicks(const GameHarness& h) {
   int n = 0;
@@ -155,8 +160,9 @@ TEST_F(LeavingButton, TheDrawsCoverTheThirtyLevelsAndMayRepeat) {
 
 TEST_F(LeavingButton, MoreGamesOnlyClicksAndTheHideHandlersDoNothing) {
   h->clearEvents();
-  h->run("call GameControler btnMoreGame\ncall GameControler HideOtherPanelWin\ncall GameControler HideOtherPanelFail\n"
-         "call GameControler HideOtherPanelPause\nframes 1");
+  h->run(
+      "call GameControler btnMoreGame\ncall GameControler HideOtherPanelWin\ncall GameControler HideOtherPanelFail\n"
+      "call GameControler HideOtherPanelPause\nframes 1");
   EXPECT_EQ(clicks(*h), 1);
   EXPECT_TRUE(h->hostMessages().empty());
   EXPECT_EQ(scene(*h), "lv1");
@@ -179,8 +185,9 @@ TEST(GameControler, WithSoundSwitchedOffNoButtonClicks) {
     h->run(std::string("pref set-int 音乐 ") + stored);
     startLevel(*h);
     h->clearEvents();
-    h->run("click HUD/btnPause\nclick Canvas/PanePause/panelimg/btnPlay\ncall GameControler btnMoreGame\n"
-           "call GameControler btnRefrestGame\nframes 1");
+    h->run(
+        "click HUD/btnPause\nclick Canvas/PanePause/panelimg/btnPlay\ncall GameControler btnMoreGame\n"
+        "call GameControler btnRefrestGame\nframes 1");
     EXPECT_EQ(clicks(*h), std::string(stored) == "1" ? 0 : 4) << "音乐 = " << stored;
   }
 }

@@ -6,7 +6,9 @@ using namespace physics_test;
 
 namespace {
 
-float bodyY(const GameObject& o) { return o.getComponent<Rigidbody2D>()->position().y; }
+float bodyY(const GameObject& o) {
+  return o.getComponent<Rigidbody2D>()->position().y;
+}
 
 }  // namespace
 
@@ -47,13 +49,14 @@ TEST_P(ChainHoldsBox, BoxFallsAndRests) {
 
 INSTANTIATE_TEST_SUITE_P(
     Physics, ChainHoldsBox,
-    ::testing::Values(ChainCase{"LeftToRight", {{-10, 0}, {0, 0}, {10, 0}}, false, EdgeSolidSide::Auto, true},
-                      ChainCase{"RightToLeft", {{10, 0}, {0, 0}, {-10, 0}}, false, EdgeSolidSide::Auto, true},
-                      ChainCase{"UpOnPurpose", {{-10, 0}, {10, 0}}, false, EdgeSolidSide::Up, true},
-                      ChainCase{"LoopCounterClockwise", {{-10, -2}, {10, -2}, {10, 0}, {-10, 0}}, true, EdgeSolidSide::Auto, true},
-                      ChainCase{"LoopClockwise", {{-10, 0}, {10, 0}, {10, -2}, {-10, -2}}, true, EdgeSolidSide::Outside, true},
-                      ChainCase{"CeilingLetsItThrough", {{-10, 0}, {10, 0}}, false, EdgeSolidSide::Down, false},
-                      ChainCase{"AsLaidLeftToRightIsSolidBelow", {{-10, 0}, {10, 0}}, false, EdgeSolidSide::AsLaid, false}),
+    ::testing::Values(
+        ChainCase{"LeftToRight", {{-10, 0}, {0, 0}, {10, 0}}, false, EdgeSolidSide::Auto, true},
+        ChainCase{"RightToLeft", {{10, 0}, {0, 0}, {-10, 0}}, false, EdgeSolidSide::Auto, true},
+        ChainCase{"UpOnPurpose", {{-10, 0}, {10, 0}}, false, EdgeSolidSide::Up, true},
+        ChainCase{"LoopCounterClockwise", {{-10, -2}, {10, -2}, {10, 0}, {-10, 0}}, true, EdgeSolidSide::Auto, true},
+        ChainCase{"LoopClockwise", {{-10, 0}, {10, 0}, {10, -2}, {-10, -2}}, true, EdgeSolidSide::Outside, true},
+        ChainCase{"CeilingLetsItThrough", {{-10, 0}, {10, 0}}, false, EdgeSolidSide::Down, false},
+        ChainCase{"AsLaidLeftToRightIsSolidBelow", {{-10, 0}, {10, 0}}, false, EdgeSolidSide::AsLaid, false}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(Physics, StaticBodyStandsUntilSwitchedToDynamicThenFalls) {

@@ -7,12 +7,12 @@
 // The level: an edge-chain terrain of 2,000 points; a vehicle (chassis, two wheels on motorised wheel
 // joints, a six-part driver on hinges) driven with the game's motor settings every frame; 50 crates;
 // 20 six-part ragdolls on hinges; 30 coin triggers along the road.
+#include <box2d/box2d.h>
+
 #include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
-
-#include <box2d/box2d.h>
 
 #include "platform/core/engine.hpp"
 #include "platform/physics/colliders.hpp"
@@ -62,7 +62,9 @@ struct Level {
   int chassis = 0, backWheel = 0, frontWheel = 0;
 };
 
-inline float groundAt(float x) { return 2.5f * std::sin(x * 0.02f) + 0.4f * std::sin(x * 0.31f); }
+inline float groundAt(float x) {
+  return 2.5f * std::sin(x * 0.02f) + 0.4f * std::sin(x * 0.31f);
+}
 
 inline int add(Level& l, BodyDesc d) {
   l.bodies.push_back(std::move(d));
@@ -165,7 +167,9 @@ inline Level busyLevel() {
 }
 
 // The game's drive model: the motor ramps while the pedal is held.
-inline JointMotor2D motorFor(int frame) { return {static_cast<float>(2000 + frame), 600000}; }
+inline JointMotor2D motorFor(int frame) {
+  return {static_cast<float>(2000 + frame), 600000};
+}
 
 // ---------------------------------------------------------------- the engine's world
 
@@ -270,8 +274,8 @@ class BareLevel {
     for (const BodyDesc& d : level.bodies) {
       b2BodyDef def;
       def.type = !d.hasBody || d.type == BodyType::Static ? b2_staticBody
-                 : d.type == BodyType::Kinematic         ? b2_kinematicBody
-                                                         : b2_dynamicBody;
+                 : d.type == BodyType::Kinematic          ? b2_kinematicBody
+                                                          : b2_dynamicBody;
       // A child's place goes through its parent's transform in the engine; do the same sums here.
       Vec2 p = d.position;
       if (d.parent >= 0) {
@@ -372,7 +376,9 @@ class BareLevel {
   }
   float distance() const { return chassis_->GetPosition().x; }
   const b2World& box2d() const { return world_; }
-  bool isWheel(const b2Body* b) const { return std::find(wheelBodies_.begin(), wheelBodies_.end(), b) != wheelBodies_.end(); }
+  bool isWheel(const b2Body* b) const {
+    return std::find(wheelBodies_.begin(), wheelBodies_.end(), b) != wheelBodies_.end();
+  }
 
  private:
   b2World world_;

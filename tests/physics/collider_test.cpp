@@ -46,44 +46,106 @@ TEST_P(ShapeRules, GoodShapesPassAndBadOnesSayWhy) {
 
 INSTANTIATE_TEST_SUITE_P(
     Physics, ShapeRules,
-    ::testing::Values(
-        ShapeCase{"Triangle", [] { return polygon({{0, 0}, {1, 0}, {0, 1}}); }, nullptr},
-        ShapeCase{"ClockwiseQuad", [] { return polygon({{0, 0}, {0, 1}, {1, 1}, {1, 0}}); }, nullptr},
-        ShapeCase{"TwoPoints", [] { return polygon({{0, 0}, {1, 0}}); }, "at least 3 points, got 2"},
-        ShapeCase{"NinePoints",
-                  [] {
-                    std::vector<Vec2> pts;
-                    for (int i = 0; i < 9; ++i) pts.push_back(rotateDeg({1, 0}, 40.0f * static_cast<float>(i)));
-                    return polygon(pts);
-                  },
-                  "at most 8 points, got 9"},
-        ShapeCase{"Concave", [] { return polygon({{0, 0}, {2, 0}, {1, 0.5f}, {2, 2}, {0, 2}}); }, "not convex"},
-        ShapeCase{"Collinear", [] { return polygon({{0, 0}, {1, 0}, {2, 0}, {1, 1}}); }, "lie on a line"},
-        ShapeCase{"Pentagram",
-                  [] {
-                    std::vector<Vec2> pts;
-                    for (int i = 0; i < 5; ++i) pts.push_back(rotateDeg({1, 0}, 144.0f * static_cast<float>(i)));
-                    return polygon(pts);
-                  },
-                  "crosses itself"},
-        ShapeCase{"RepeatedPoint", [] { return polygon({{0, 0}, {1, 0}, {1, 0.001f}, {0, 1}}); }, "closer than"},
-        ShapeCase{"NegativeRadius", [] { return made<CircleCollider2D>([](auto& c) { c.setRadius(-1); }); },
-                  "radius must be greater than 0, got -1"},
-        ShapeCase{"ZeroRadius", [] { return made<CircleCollider2D>([](auto& c) { c.setRadius(0); }); },
-                  "radius must be greater than 0"},
-        ShapeCase{"FlatBox", [] { return made<BoxCollider2D>([](auto& c) { c.setSize({2, 0}); }); },
-                  "size [x, y]: y must be greater than 0"},
-        ShapeCase{"NegativeCapsule", [] { return made<CapsuleCollider2D>([](auto& c) { c.setSize({-0.5f, 1}); }); },
-                  "size [x, y]: x must be greater than 0"},
-        ShapeCase{"Terrain", [] { return chain({{0, 0}, {1, 0.2f}, {2, -0.1f}}); }, nullptr},
-        ShapeCase{"OnePointChain", [] { return chain({{0, 0}}); }, "needs at least 2 points, got 1"},
-        ShapeCase{"TwoPointLoop", [] { return chain({{0, 0}, {1, 0}}, true); }, "needs at least 3 points"},
-        ShapeCase{"ChainWithRepeat", [] { return chain({{0, 0}, {1, 0}, {1, 0}, {2, 0}}); }, "points 1 and 2"},
-        ShapeCase{"LoopClosedByHand", [] { return chain({{0, 0}, {1, 0}, {1, 1}, {0, 0}}, true); }, "repeats the first"},
-        ShapeCase{"UpOnALoop", [] { return chain({{0, 0}, {1, 0}, {1, 1}}, true, EdgeSolidSide::Up); }, "for open chains"},
-        ShapeCase{"OutsideOnAnOpenChain", [] { return chain({{0, 0}, {1, 0}}, false, EdgeSolidSide::Outside); },
-                  "for closed loops"},
-        ShapeCase{"VerticalWallNeedsAsLaid", [] { return chain({{0, 0}, {0.5f, 2}, {0, 4}}); }, "asLaid"}),
+    ::testing::Values(ShapeCase{"Triangle",
+                                [] {
+                                  return polygon({{0, 0}, {1, 0}, {0, 1}});
+                                },
+                                nullptr},
+                      ShapeCase{"ClockwiseQuad",
+                                [] {
+                                  return polygon({{0, 0}, {0, 1}, {1, 1}, {1, 0}});
+                                },
+                                nullptr},
+                      ShapeCase{"TwoPoints",
+                                [] {
+                                  return polygon({{0, 0}, {1, 0}});
+                                },
+                                "at least 3 points, got 2"},
+                      ShapeCase{"NinePoints",
+                                [] {
+                                  std::vector<Vec2> pts;
+                                  for (int i = 0; i < 9; ++i)
+                                    pts.push_back(rotateDeg({1, 0}, 40.0f * static_cast<float>(i)));
+                                  return polygon(pts);
+                                },
+                                "at most 8 points, got 9"},
+                      ShapeCase{"Concave",
+                                [] {
+                                  return polygon({{0, 0}, {2, 0}, {1, 0.5f}, {2, 2}, {0, 2}});
+                                },
+                                "not convex"},
+                      ShapeCase{"Collinear",
+                                [] {
+                                  return polygon({{0, 0}, {1, 0}, {2, 0}, {1, 1}});
+                                },
+                                "lie on a line"},
+                      ShapeCase{"Pentagram",
+                                [] {
+                                  std::vector<Vec2> pts;
+                                  for (int i = 0; i < 5; ++i)
+                                    pts.push_back(rotateDeg({1, 0}, 144.0f * static_cast<float>(i)));
+                                  return polygon(pts);
+                                },
+                                "crosses itself"},
+                      ShapeCase{"RepeatedPoint",
+                                [] {
+                                  return polygon({{0, 0}, {1, 0}, {1, 0.001f}, {0, 1}});
+                                },
+                                "closer than"},
+                      ShapeCase{"NegativeRadius",
+                                [] { return made<CircleCollider2D>([](auto& c) { c.setRadius(-1); }); },
+                                "radius must be greater than 0, got -1"},
+                      ShapeCase{"ZeroRadius", [] { return made<CircleCollider2D>([](auto& c) { c.setRadius(0); }); },
+                                "radius must be greater than 0"},
+                      ShapeCase{"FlatBox", [] { return made<BoxCollider2D>([](auto& c) {
+                                                  c.setSize({2, 0});
+                                                }); },
+                                "size [x, y]: y must be greater than 0"},
+                      ShapeCase{"NegativeCapsule",
+                                [] { return made<CapsuleCollider2D>([](auto& c) {
+                                       c.setSize({-0.5f, 1});
+                                     }); },
+                                "size [x, y]: x must be greater than 0"},
+                      ShapeCase{"Terrain",
+                                [] {
+                                  return chain({{0, 0}, {1, 0.2f}, {2, -0.1f}});
+                                },
+                                nullptr},
+                      ShapeCase{"OnePointChain",
+                                [] {
+                                  return chain({{0, 0}});
+                                },
+                                "needs at least 2 points, got 1"},
+                      ShapeCase{"TwoPointLoop",
+                                [] {
+                                  return chain({{0, 0}, {1, 0}}, true);
+                                },
+                                "needs at least 3 points"},
+                      ShapeCase{"ChainWithRepeat",
+                                [] {
+                                  return chain({{0, 0}, {1, 0}, {1, 0}, {2, 0}});
+                                },
+                                "points 1 and 2"},
+                      ShapeCase{"LoopClosedByHand",
+                                [] {
+                                  return chain({{0, 0}, {1, 0}, {1, 1}, {0, 0}}, true);
+                                },
+                                "repeats the first"},
+                      ShapeCase{"UpOnALoop",
+                                [] {
+                                  return chain({{0, 0}, {1, 0}, {1, 1}}, true, EdgeSolidSide::Up);
+                                },
+                                "for open chains"},
+                      ShapeCase{"OutsideOnAnOpenChain",
+                                [] {
+                                  return chain({{0, 0}, {1, 0}}, false, EdgeSolidSide::Outside);
+                                },
+                                "for closed loops"},
+                      ShapeCase{"VerticalWallNeedsAsLaid",
+                                [] {
+                                  return chain({{0, 0}, {0.5f, 2}, {0, 4}});
+                                },
+                                "asLaid"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(Physics, ABadShapeIsLoggedAndLeftOutOfTheWorld) {
@@ -103,13 +165,11 @@ TEST(Physics, ABadShapeIsLoggedAndLeftOutOfTheWorld) {
 
 TEST(Physics, ShapesFollowTheObjectsScale) {
   World w;
-  auto& o = w.object(
-      "wheel", {0, 0},
-      [](GameObject& obj) {
-        obj.setLocalScale({2, 2, 1});
-        obj.addComponent<Rigidbody2D>();
-        obj.addComponent<CircleCollider2D>().setRadius(0.5f);
-      });
+  auto& o = w.object("wheel", {0, 0}, [](GameObject& obj) {
+    obj.setLocalScale({2, 2, 1});
+    obj.addComponent<Rigidbody2D>();
+    obj.addComponent<CircleCollider2D>().setRadius(0.5f);
+  });
   auto& rb = *o.getComponent<Rigidbody2D>();
   EXPECT_NEAR(rb.mass(), kPi * 1.0f, 1e-4f) << "radius 0.5 scaled by 2";
   o.setLocalScale({1, 1, 1});

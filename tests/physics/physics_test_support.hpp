@@ -1,14 +1,13 @@
 #pragma once
 // A headless engine with a physics world, and builders for the small worlds the physics tests use.
+#include <box2d/b2_body.h>
+#include <box2d/b2_fixture.h>
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <box2d/b2_body.h>
-#include <box2d/b2_fixture.h>
 
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
@@ -159,6 +158,8 @@ inline Vehicle makeVehicle(World& w, Vec2 position, float chassisMass = 1000, fl
   return v;
 }
 
-inline bool finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+inline bool finite(Vec2 v) {
+  return std::isfinite(v.x) && std::isfinite(v.y);
+}
 
 }  // namespace physics_test

@@ -85,7 +85,8 @@ TEST_P(RenderContentErrors, NameTheFileTheComponentAndTheProblem) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, RenderContentErrors,
     ::testing::Values(
-        BadCase{R"({"type": "Camera", "orthographicSize": 0})", "\"orthographicSize\" (half the visible height) must be more than 0"},
+        BadCase{R"({"type": "Camera", "orthographicSize": 0})",
+                "\"orthographicSize\" (half the visible height) must be more than 0"},
         BadCase{R"({"type": "ShapeRenderer", "kind": "hexagon"})", "expected one of \"rectangle\""},
         BadCase{R"({"type": "ShapeRenderer", "kind": "circle", "radius": -1})", "\"radius\" must be 0 or more, got -1"},
         BadCase{R"({"type": "ShapeRenderer", "size": [2, -3]})", "\"size\" must not be negative"},

@@ -45,7 +45,8 @@ class Probe : public WorldDrawable {
 
 class OverlayProbe : public OverlayDrawable {
  public:
-  OverlayProbe(std::vector<std::string>& log, std::string name, int order) : log_(log), name_(std::move(name)), order_(order) {}
+  OverlayProbe(std::vector<std::string>& log, std::string name, int order)
+      : log_(log), name_(std::move(name)), order_(order) {}
   void drawOverlay(Renderer&) override { log_.push_back(name_); }
   int overlayOrder() const override { return order_; }
 

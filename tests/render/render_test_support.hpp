@@ -25,10 +25,10 @@ inline std::string show(Color c) {
   return buf;
 }
 
-#define EXPECT_PIXEL(image, x, y, colour)                                                              \
-  EXPECT_TRUE(::engine::test::near((image).pixel(x, y), colour))                                       \
-      << "pixel (" << (x) << ", " << (y) << ") is " << ::engine::test::show((image).pixel(x, y))     \
-      << ", expected " << ::engine::test::show(colour)
+#define EXPECT_PIXEL(image, x, y, colour)                                                                         \
+  EXPECT_TRUE(::engine::test::near((image).pixel(x, y), colour))                                                  \
+      << "pixel (" << (x) << ", " << (y) << ") is " << ::engine::test::show((image).pixel(x, y)) << ", expected " \
+      << ::engine::test::show(colour)
 
 // An engine with a render system (the null renderer: screenshots draw with the software one) and a
 // camera at the origin showing 10 units of height: 320x240 pixels give 24 pixels per unit.

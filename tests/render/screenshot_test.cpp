@@ -73,13 +73,14 @@ TEST(Screenshot, SmallSceneHasSkyShapesTerrainAndText) {
   EXPECT_PIXEL(image, 160, 150, lerp(RenderScene::kSkyTop, RenderScene::kSkyBottom, 150.5f / 240));
   EXPECT_PIXEL(image, RenderScene::px(-4), RenderScene::py(2), kRed);
   EXPECT_PIXEL(image, RenderScene::px(-4.9f), RenderScene::py(2.9f), kRed);
-  EXPECT_PIXEL(image, RenderScene::px(-5.2f), RenderScene::py(2), lerp(RenderScene::kSkyTop, RenderScene::kSkyBottom,
-                                                                         (RenderScene::py(2) + 0.5f) / 240));
+  EXPECT_PIXEL(image, RenderScene::px(-5.2f), RenderScene::py(2),
+               lerp(RenderScene::kSkyTop, RenderScene::kSkyBottom, (RenderScene::py(2) + 0.5f) / 240));
   EXPECT_PIXEL(image, RenderScene::px(3), RenderScene::py(2), kGreen);
   EXPECT_PIXEL(image, RenderScene::px(3.6f), RenderScene::py(2.6f), kGreen);  // inside, 0.85 from the centre
   EXPECT_FALSE(near(image.pixel(RenderScene::px(3.8f), RenderScene::py(2.8f)), kGreen));  // outside the disc
   // No row of the disc is lost between the bands it is drawn with.
-  for (int y = RenderScene::py(2.9f); y <= RenderScene::py(1.1f); ++y) EXPECT_PIXEL(image, RenderScene::px(3), y, kGreen);
+  for (int y = RenderScene::py(2.9f); y <= RenderScene::py(1.1f); ++y)
+    EXPECT_PIXEL(image, RenderScene::px(3), y, kGreen);
   EXPECT_PIXEL(image, RenderScene::px(0), RenderScene::py(-2.1f), kGrass);  // just under the surface
   EXPECT_PIXEL(image, RenderScene::px(0), RenderScene::py(-4), kEarth);
   EXPECT_PIXEL(image, RenderScene::px(-6), RenderScene::py(-4.9f), kEarth);
@@ -215,8 +216,10 @@ TEST(Screenshot, HillLayersLeaveNoGapsBetweenThem) {
       bool inHills = false;
       for (int y = 0; y < image.height; ++y) {
         const bool skyHere = near(image.pixel(col, y), sky);
-        if (!skyHere) inHills = true;
-        else if (inHills) ++gaps;
+        if (!skyHere)
+          inHills = true;
+        else if (inHills)
+          ++gaps;
       }
     }
     EXPECT_EQ(gaps, 0) << "camera at x " << x;

@@ -45,9 +45,9 @@ TEST(TextCache, LeastRecentlyUsedLinesAreEvicted) {
   TextStyle style;
   drawFrame(*r, "分数", style);
   drawFrame(*r, "继续", style);
-  drawFrame(*r, "分数", style);   // hit: 分数 is now the most recent
+  drawFrame(*r, "分数", style);    // hit: 分数 is now the most recent
   drawFrame(*r, "下一关", style);  // evicts 继续
-  drawFrame(*r, "分数", style);   // still cached
+  drawFrame(*r, "分数", style);    // still cached
   EXPECT_EQ(r->textStats().rasterised, 3u);
   EXPECT_EQ(r->textStats().evicted, 1u);
   EXPECT_EQ(r->textStats().textures, 2u);

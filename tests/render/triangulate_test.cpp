@@ -1,23 +1,25 @@
 // Ear clipping: every simple outline is covered exactly once, in either winding, quickly enough for
 // long terrain outlines.
+#include "platform/render/triangulate.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
-
-#include "platform/render/triangulate.hpp"
 
 namespace engine {
 namespace {
 
 double polygonArea(const std::vector<Vec2>& p) {
   double a = 0;
-  for (std::size_t i = 0, j = p.size() - 1; i < p.size(); j = i++) a += double(p[j].x) * p[i].y - double(p[i].x) * p[j].y;
+  for (std::size_t i = 0, j = p.size() - 1; i < p.size(); j = i++)
+    a += double(p[j].x) * p[i].y - double(p[i].x) * p[j].y;
   return std::fabs(a) / 2;
 }
 
 double trianglesArea(const std::vector<Vec2>& corners) {
   double a = 0;
-  for (std::size_t i = 0; i + 2 < corners.size(); i += 3) a += std::fabs(cross(corners[i + 1] - corners[i], corners[i + 2] - corners[i])) / 2;
+  for (std::size_t i = 0; i + 2 < corners.size(); i += 3)
+    a += std::fabs(cross(corners[i + 1] - corners[i], corners[i + 2] - corners[i])) / 2;
   return a;
 }
 
@@ -50,18 +52,33 @@ TEST_P(Triangulate, CoversTheAreaWithNMinusTwoTriangles) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, Triangulate,
-                         ::testing::Values(Outline{"square", {{0, 0}, {1, 0}, {1, 1}, {0, 1}}},
-                                           Outline{"comb", {{0, 0}, {5, 0}, {5, 3}, {4, 3}, {4, 1}, {3, 1}, {3, 3},
-                                                            {2, 3}, {2, 1}, {1, 1}, {1, 3}, {0, 3}}},
-                                           Outline{"spiral-ish", {{0, 0}, {6, 0}, {6, 6}, {1, 6}, {1, 2}, {4, 2}, {4, 4},
-                                                                  {3, 4}, {3, 3}, {2, 3}, {2, 5}, {5, 5}, {5, 1}, {0, 1}}},
-                                           Outline{"terrain", terrainOutline(2000)}),
-                         [](const auto& param) {
-                           std::string n = param.param.name;
-                           std::replace(n.begin(), n.end(), '-', '_');
-                           return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, Triangulate,
+    ::testing::Values(
+        Outline{"square", {{0, 0}, {1, 0}, {1, 1}, {0, 1}}},
+        Outline{"comb",
+                {{0, 0}, {5, 0}, {5, 3}, {4, 3}, {4, 1}, {3, 1}, {3, 3}, {2, 3}, {2, 1}, {1, 1}, {1, 3}, {0, 3}}},
+        Outline{"spiral-ish",
+                {{0, 0},
+                 {6, 0},
+                 {6, 6},
+                 {1, 6},
+                 {1, 2},
+                 {4, 2},
+                 {4, 4},
+                 {3, 4},
+                 {3, 3},
+                 {2, 3},
+                 {2, 5},
+                 {5, 5},
+                 {5, 1},
+                 {0, 1}}},
+        Outline{"terrain", terrainOutline(2000)}),
+    [](const auto& param) {
+      std::string n = param.param.name;
+      std::replace(n.begin(), n.end(), '-', '_');
+      return n;
+    });
 
 TEST(TriangulateEdgeCases, DegenerateInputGivesNoOrFewTriangles) {
   EXPECT_TRUE(triangulatePolygon(std::vector<Vec2>{}).empty());

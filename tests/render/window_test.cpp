@@ -1,11 +1,11 @@
 // The window on SDL's dummy video driver (no display): SDL events become the engine's input events.
-#include <gtest/gtest.h>
+#include "platform/render/window.hpp"
 
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include "platform/core/engine.hpp"
 #include "platform/render/render_system.hpp"
-#include "platform/render/window.hpp"
 
 namespace engine {
 namespace {

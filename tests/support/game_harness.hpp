@@ -4,11 +4,10 @@
 // left", "host RewardX") and then read the store, the host messages, the labels and the time scale.
 #include <filesystem>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/automation/driver.hpp"
 #include "platform/runtime/runtime.hpp"
@@ -19,8 +18,8 @@ class GameHarness {
     std::filesystem::path contentDir;  // default: the source tree's content
     std::filesystem::path dataDir;     // default: a fresh temporary folder, removed afterwards
     std::uint64_t seed = 1;
-    std::string today;                 // "YYYY-MM-DD", or empty for the real date
-    std::string firstScene;            // loaded at start when not empty
+    std::string today;       // "YYYY-MM-DD", or empty for the real date
+    std::string firstScene;  // loaded at start when not empty
   };
 
   GameHarness();

@@ -16,9 +16,15 @@ using Strings = std::vector<std::string>;
 
 namespace {
 
-bool active(GameHarness& h, const std::string& path) { return h.value("print active " + path).get<bool>(); }
-float timeScale(GameHarness& h) { return h.value("print state")["timeScale"].get<float>(); }
-bool playerDie() { return engine::Statics::read("headhuman.isPlayerDie")->get<bool>(); }
+bool active(GameHarness& h, const std::string& path) {
+  return h.value("print active " + path).get<bool>();
+}
+float timeScale(GameHarness& h) {
+  return h.value("print state")["timeScale"].get<float>();
+}
+bool playerDie() {
+  return engine::Statics::read("headhuman.isPlayerDie")->get<bool>();
+}
 
 engine::GameObject& tagged(GameHarness& h, const std::string& name, const std::string& tag) {
   engine::GameObject& o = h.engine().createObject(name);
@@ -101,10 +107,9 @@ TEST_P(HeadTouch, KillsOnlyOnGroundAndObstacles) {
 INSTANTIATE_TEST_SUITE_P(Targets, HeadTouch,
                          ::testing::Values(TouchCase{"ground", true}, TouchCase{"car", true}, TouchCase{"house", true},
                                            TouchCase{"container", true}, TouchCase{"box", true},
-                                           TouchCase{"bulk", true}, TouchCase{"stone", true},
-                                           TouchCase{"coin", false}, TouchCase{"coin1", false},
-                                           TouchCase{"flag", false}, TouchCase{"holedie", false},
-                                           TouchCase{"Untagged", false}),
+                                           TouchCase{"bulk", true}, TouchCase{"stone", true}, TouchCase{"coin", false},
+                                           TouchCase{"coin1", false}, TouchCase{"flag", false},
+                                           TouchCase{"holedie", false}, TouchCase{"Untagged", false}),
                          [](const auto& p) { return std::string(p.param.tag); });
 
 TEST(DriverHead, TheCryIsHeardEvenWithSoundSwitchedOffButTheGlobalAudioIsMuted) {

@@ -143,13 +143,19 @@ TEST(LevelData, RopeBallAndPatrolPointKeepTheirSettings) {
     {"name": "point", "components": [{"type": "PatrolWaypoint"}]}]})");
   auto h = gameOn(content);
   h->run("load props\nframes 2");
-  const nlohmann::json defaults = {
-      {"SegmentsMode", "RoundRobin"}, {"OverflowMode", "Round"}, {"useBendLimit", true}, {"bendLimit", 45},
-      {"HangFirstSegment", false}, {"HangLastSegment", false}, {"FirstSegmentConnectionAnchor", {0, 0}},
-      {"LastSegmentConnectionAnchor", {0, 0}}, {"overlapFactor", 0}, {"WithPhysics", true},
-      {"nodes", {{-3, 0, 0}, {3, 0, 0}}}, {"SegmentsPrefabs", nlohmann::json::array()}};
-  for (auto& [field, value] : defaults.items())
-    EXPECT_EQ(h->value("print field Rope " + field), value) << field;
+  const nlohmann::json defaults = {{"SegmentsMode", "RoundRobin"},
+                                   {"OverflowMode", "Round"},
+                                   {"useBendLimit", true},
+                                   {"bendLimit", 45},
+                                   {"HangFirstSegment", false},
+                                   {"HangLastSegment", false},
+                                   {"FirstSegmentConnectionAnchor", {0, 0}},
+                                   {"LastSegmentConnectionAnchor", {0, 0}},
+                                   {"overlapFactor", 0},
+                                   {"WithPhysics", true},
+                                   {"nodes", {{-3, 0, 0}, {3, 0, 0}}},
+                                   {"SegmentsPrefabs", nlohmann::json::array()}};
+  for (auto& [field, value] : defaults.items()) EXPECT_EQ(h->value("print field Rope " + field), value) << field;
   Rope* second = h->engine().findByPath("rope2")->getComponent<Rope>();
   EXPECT_EQ(second->SegmentsMode, SegmentSelectionMode::Random);
   EXPECT_EQ(second->OverflowMode, LineOverflowMode::Extend);
@@ -164,7 +170,8 @@ TEST(LevelData, RopeBallAndPatrolPointKeepTheirSettings) {
 
 TEST(LevelData, ABadRopeModeIsAClearContentError) {
   SurvivalContent content;
-  content.scene("badrope", R"({"objects": [{"name": "rope", "components": [{"type": "Rope", "SegmentsMode": "Spiral"}]}]})");
+  content.scene("badrope",
+                R"({"objects": [{"name": "rope", "components": [{"type": "Rope", "SegmentsMode": "Spiral"}]}]})");
   auto h = gameOn(content);
   h->run("load badrope", true);
   const std::string error = h->engine().lastSceneError();

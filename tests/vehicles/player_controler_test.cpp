@@ -65,26 +65,27 @@ TEST_P(MotorRamp, FollowsThePedals) {
 
 INSTANTIATE_TEST_SUITE_P(
     Vehicle, MotorRamp,
-    ::testing::Values(
-        RampCase{"AcceleratorKeyRampsFrom2001",
-                 {{"key down left\nframes 1", 2001, 600000, true}, {"frames 9", 2010, 600000, true}}},
-        RampCase{"BrakeKeyDrivesBackwards",
-                 {{"key down right\nframes 1", -2001, 600000, true}, {"frames 4", -2005, 600000, true}}},
-        RampCase{"OnScreenGas", {{"control down gas\nframes 1", 2001, 600000, true}, {"frames 2", 2003, 600000, true}}},
-        RampCase{"OnScreenBrake", {{"control down brake\nframes 3", -2003, 600000, true}}},
-        RampCase{"BothPedalsDriveForward", {{"key down left\nkey down right\nframes 1", 2001, 600000, true},
-                                            {"key up left\ncontrol down gas\nframes 1", 2002, 600000, true}}},
-        RampCase{"TheRampCarriesOverFromOnePedalToTheOther",
-                 {{"key down left\nframes 100", 2100, 600000, true},
-                  {"key up left\nkey down right\nframes 1", -2101, 600000, true}}},
-        RampCase{"OneFrameWithoutPedalsResetsIt",
-                 {{"key down left\nframes 50", 2050, 600000, true},
-                  {"key up left\nframes 1", 0, 10000, false},
-                  {"key down left\nframes 1", 2001, 600000, true}}},
-        RampCase{"AKeyAndTheScreenShareOneCounter",
-                 {{"control down gas\nframes 10", 2010, 600000, true},
-                  {"control up gas\ncontrol down brake\nframes 1", -2011, 600000, true},
-                  {"control up brake\nframes 1", 0, 10000, false}}}),
+    ::testing::Values(RampCase{"AcceleratorKeyRampsFrom2001",
+                               {{"key down left\nframes 1", 2001, 600000, true}, {"frames 9", 2010, 600000, true}}},
+                      RampCase{"BrakeKeyDrivesBackwards",
+                               {{"key down right\nframes 1", -2001, 600000, true}, {"frames 4", -2005, 600000, true}}},
+                      RampCase{"OnScreenGas",
+                               {{"control down gas\nframes 1", 2001, 600000, true}, {"frames 2", 2003, 600000, true}}},
+                      RampCase{"OnScreenBrake", {{"control down brake\nframes 3", -2003, 600000, true}}},
+                      RampCase{"BothPedalsDriveForward",
+                               {{"key down left\nkey down right\nframes 1", 2001, 600000, true},
+                                {"key up left\ncontrol down gas\nframes 1", 2002, 600000, true}}},
+                      RampCase{"TheRampCarriesOverFromOnePedalToTheOther",
+                               {{"key down left\nframes 100", 2100, 600000, true},
+                                {"key up left\nkey down right\nframes 1", -2101, 600000, true}}},
+                      RampCase{"OneFrameWithoutPedalsResetsIt",
+                               {{"key down left\nframes 50", 2050, 600000, true},
+                                {"key up left\nframes 1", 0, 10000, false},
+                                {"key down left\nframes 1", 2001, 600000, true}}},
+                      RampCase{"AKeyAndTheScreenShareOneCounter",
+                               {{"control down gas\nframes 10", 2010, 600000, true},
+                                {"control up gas\ncontrol down brake\nframes 1", -2011, 600000, true},
+                                {"control up brake\nframes 1", 0, 10000, false}}}),
     [](const auto& p) { return std::string(p.param.name); });
 
 // The level's own on-screen buttons, pressed with a finger where the screen shows them.
@@ -158,7 +159,8 @@ TEST_P(SoundSwitchInLevel, DecidesEverySoundOfTheRun) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Vehicle, SoundSwitchInLevel,
-                         ::testing::Values(SwitchCase{"Absent", "", true}, SwitchCase{"Zero", "pref set-int 音乐 0", true},
+                         ::testing::Values(SwitchCase{"Absent", "", true},
+                                           SwitchCase{"Zero", "pref set-int 音乐 0", true},
                                            SwitchCase{"Off", "pref set-int 音乐 1", false},
                                            SwitchCase{"Two", "pref set-int 音乐 2", true}),
                          [](const auto& p) { return std::string(p.param.name); });
@@ -206,9 +208,15 @@ INSTANTIATE_TEST_SUITE_P(Vehicle, ContactSound,
                                            ContactCase{"Untagged", ""}),
                          [](const auto& p) { return std::string(p.param.tag); });
 
-std::string text(GameHarness& h, const std::string& path) { return h.value("print text " + path).get<std::string>(); }
-bool active(GameHarness& h, const std::string& path) { return h.value("print active " + path).get<bool>(); }
-float timeScale(GameHarness& h) { return h.value("print state")["timeScale"].get<float>(); }
+std::string text(GameHarness& h, const std::string& path) {
+  return h.value("print text " + path).get<std::string>();
+}
+bool active(GameHarness& h, const std::string& path) {
+  return h.value("print active " + path).get<bool>();
+}
+float timeScale(GameHarness& h) {
+  return h.value("print state")["timeScale"].get<float>();
+}
 
 TEST(VehicleWin, TheFlagCountsTheWinAndOpensTheWinPanelOneSecondLater) {
   GameHarness h;

@@ -81,14 +81,17 @@ inline void startLevel(GameHarness& h, int vehicle = 0, const std::string& level
   h.run("load " + level + "\nframes 1");
 }
 
-inline PlayerControler* vehicleIn(GameHarness& h) { return h.engine().findFirst<PlayerControler>(); }
+inline PlayerControler* vehicleIn(GameHarness& h) {
+  return h.engine().findFirst<PlayerControler>();
+}
 
 // The sound events of the run so far, as "op source clip".
 inline std::vector<std::string> sounds(const GameHarness& h) {
   std::vector<std::string> out;
   for (auto& e : h.events())
-    if (e["event"] == "sound") out.push_back(e["op"].get<std::string>() + " " + e["source"].get<std::string>() +
-                                             (e.contains("clip") ? " " + e["clip"].get<std::string>() : ""));
+    if (e["event"] == "sound")
+      out.push_back(e["op"].get<std::string>() + " " + e["source"].get<std::string>() +
+                    (e.contains("clip") ? " " + e["clip"].get<std::string>() : ""));
   return out;
 }
 
@@ -102,8 +105,8 @@ inline bool logged(const GameHarness& h, const std::string& part) {
 struct Drive {
   bool reachedFlag = false;
   bool died = false;
-  double seconds = 0;   // to the flag's touch, or to the end of the drive
-  float topSpeed = 0;   // metres per second
+  double seconds = 0;                     // to the flag's touch, or to the end of the drive
+  float topSpeed = 0;                     // metres per second
   float highestNose = 0, lowestNose = 0;  // degrees
 };
 

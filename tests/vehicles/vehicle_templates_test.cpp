@@ -1,11 +1,10 @@
 // The six garage vehicles as templates: how each is put together, that it stands and drives on the
 // first level, and that a driver who eases off when the nose rises brings each one to the flag.
+#include <box2d/b2_contact.h>
+#include <box2d/b2_fixture.h>
 #include <gtest/gtest.h>
 
 #include <set>
-
-#include <box2d/b2_contact.h>
-#include <box2d/b2_fixture.h>
 
 #include "platform/audio/audio_source.hpp"
 #include "platform/content/content_library.hpp"
@@ -28,7 +27,9 @@ class EveryVehicle : public ::testing::TestWithParam<int> {
   std::string name() const { return "player" + std::to_string(GetParam()); }
 };
 
-std::string vehicleName(const ::testing::TestParamInfo<int>& info) { return "player" + std::to_string(info.param); }
+std::string vehicleName(const ::testing::TestParamInfo<int>& info) {
+  return "player" + std::to_string(info.param);
+}
 
 TEST_P(EveryVehicle, IsBroughtToTheSpawnPointWithTheCameraOnIt) {
   GameHarness h;

@@ -36,7 +36,9 @@ const char* outcomeName(Outcome o) {
   return "?";
 }
 
-double timeLimitFor(double flagDistance) { return 20 + std::max(0.0, flagDistance) / 4; }
+double timeLimitFor(double flagDistance) {
+  return 20 + std::max(0.0, flagDistance) / 4;
+}
 
 std::string RunResult::summary() const {
   if (outcome == Outcome::Finished) return "finished in " + oneDecimal(time) + " s";
@@ -74,7 +76,9 @@ engine::Result<void> LevelRun::begin(const std::string& level, int vehicle) {
   return {};
 }
 
-double LevelRun::vehicleX() const { return pilot_ && pilot_->hasVehicle() ? pilot_->probe().position().x : result_.startX; }
+double LevelRun::vehicleX() const {
+  return pilot_ && pilot_->hasVehicle() ? pilot_->probe().position().x : result_.startX;
+}
 
 double LevelRun::progress() const {
   const double total = result_.flagX - result_.startX;
@@ -101,7 +105,8 @@ bool LevelRun::frame() {
     result_.startX = bestX_ = pilot_->probe().position().x;
     bestAt_ = 0;
     result_.timeLimit = limits_.timeLimit > 0 ? limits_.timeLimit : timeLimitFor(result_.flagX - result_.startX);
-    if (auto* head = pilot_->probe().vehicle()->getComponentInChildren<headhuman>()) head_ = engine::ObjectRef(&head->gameObject());
+    if (auto* head = pilot_->probe().vehicle()->getComponentInChildren<headhuman>())
+      head_ = engine::ObjectRef(&head->gameObject());
   }
   // The vehicle turns the flag's trigger off when it reaches it, and the head its own when it is hurt.
   const auto* flagTrigger = flag_ ? flag_->getComponent<engine::Collider2D>() : nullptr;
@@ -120,8 +125,10 @@ bool LevelRun::frame() {
     bestX_ = x;
     bestAt_ = elapsed;
   }
-  if (elapsed - bestAt_ > limits_.stuckSeconds) decide(Outcome::Stuck);
-  else if (elapsed > result_.timeLimit) decide(Outcome::OutOfTime);
+  if (elapsed - bestAt_ > limits_.stuckSeconds)
+    decide(Outcome::Stuck);
+  else if (elapsed > result_.timeLimit)
+    decide(Outcome::OutOfTime);
   return !decided();
 }
 

@@ -29,8 +29,8 @@ struct RunResult {
   std::string level;
   int vehicle = 0;
   Outcome outcome = Outcome::Running;
-  double time = 0;     // game seconds from the spawn to the outcome
-  double x = 0;        // where the vehicle was then
+  double time = 0;  // game seconds from the spawn to the outcome
+  double x = 0;     // where the vehicle was then
   double startX = 0, flagX = 0;
   double timeLimit = 0;
   std::string error;  // why the run could not start

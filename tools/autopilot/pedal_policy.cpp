@@ -78,8 +78,10 @@ Pedal PedalPolicy::onGround(const VehicleReading& r, float dt) {
   if (r.speedX > limit) return Pedal::None;
   // Not getting anywhere with the gas held (a climb too steep from a standstill): roll back a
   // little for a run-up, then go again.
-  if (last_ == Pedal::Gas && std::fabs(r.speedX) < 1.0f) stallTime_ += dt;
-  else stallTime_ = 0;
+  if (last_ == Pedal::Gas && std::fabs(r.speedX) < 1.0f)
+    stallTime_ += dt;
+  else
+    stallTime_ = 0;
   if (stallTime_ > s_.stuckAfter) {
     stallTime_ = 0;
     backingUp_ = s_.backUpFor;

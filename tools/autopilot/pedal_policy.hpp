@@ -14,12 +14,12 @@ enum class Pedal { None, Gas, Brake };
 const char* pedalName(Pedal p);
 
 struct VehicleReading {
-  float pitch = 0;            // degrees, counter-clockwise (nose up), -180..180
-  float angularVelocity = 0;  // degrees per second, counter-clockwise
+  float pitch = 0;               // degrees, counter-clockwise (nose up), -180..180
+  float angularVelocity = 0;     // degrees per second, counter-clockwise
   float speedX = 0, speedY = 0;  // metres per second
   bool backWheelOnGround = false, frontWheelOnGround = false;
-  bool groundSeen = false;   // whether the ground below was found at all
-  float groundSlope = 0;     // degrees, of the ground under the vehicle (uphill positive)
+  bool groundSeen = false;      // whether the ground below was found at all
+  float groundSlope = 0;        // degrees, of the ground under the vehicle (uphill positive)
   float heightAboveGround = 0;  // metres from the body down to the ground under it
   // Where the vehicle would come down if the ground stopped carrying it now (a ballistic path on its
   // present velocity): seconds in the air (0: the ground bends down less than the path, it stays

@@ -71,7 +71,9 @@ bool VehicleProbe::attach(engine::Engine& engine) {
   return true;
 }
 
-bool VehicleProbe::attached() const { return controller_ && chassis_ && backWheel_ && frontWheel_; }
+bool VehicleProbe::attached() const {
+  return controller_ && chassis_ && backWheel_ && frontWheel_;
+}
 
 void VehicleProbe::detach() {
   controller_ = {};
@@ -79,9 +81,13 @@ void VehicleProbe::detach() {
   parts_.clear();
 }
 
-engine::GameObject* VehicleProbe::vehicle() const { return controller_ ? &controller_->gameObject() : nullptr; }
+engine::GameObject* VehicleProbe::vehicle() const {
+  return controller_ ? &controller_->gameObject() : nullptr;
+}
 
-Vec2 VehicleProbe::position() const { return chassis_ ? chassis_->position() : Vec2{}; }
+Vec2 VehicleProbe::position() const {
+  return chassis_ ? chassis_->position() : Vec2{};
+}
 
 bool VehicleProbe::isOwn(const b2Body* body) const {
   for (const auto& part : parts_)
@@ -143,7 +149,8 @@ VehicleReading VehicleProbe::read(engine::Engine& engine) const {
   const Hit under = groundBelow(engine, {at.x, top}, 80);
   r.groundSeen = under.found || underBack.found || underFront.found;
   if (underBack.found && underFront.found && front.x - back.x > 0.5f)
-    r.groundSlope = std::atan2(underFront.point.y - underBack.point.y, underFront.point.x - underBack.point.x) * engine::kRadToDeg;
+    r.groundSlope =
+        std::atan2(underFront.point.y - underBack.point.y, underFront.point.x - underBack.point.x) * engine::kRadToDeg;
   else
     r.groundSlope = under.found ? under.slope : 0;
   r.heightAboveGround = under.found ? at.y - under.point.y : 1000.0f;
@@ -206,7 +213,8 @@ VehicleReading VehicleProbe::read(engine::Engine& engine) const {
   constexpr float kLooseSpeed = 10;
   for (int d = 1; d <= std::min(kAhead, reach + 8); ++d)
     if (loose[d]) {
-      r.safeSpeedAhead = std::min(r.safeSpeedAhead, std::sqrt(kLooseSpeed * kLooseSpeed + 2 * kBraking * static_cast<float>(d)));
+      r.safeSpeedAhead =
+          std::min(r.safeSpeedAhead, std::sqrt(kLooseSpeed * kLooseSpeed + 2 * kBraking * static_cast<float>(d)));
       break;
     }
   // How far to the first stretch of road that falls away steeply.

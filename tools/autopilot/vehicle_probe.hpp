@@ -32,7 +32,7 @@ class VehicleProbe {
   struct Hit {
     bool found = false;
     engine::Vec2 point;
-    float slope = 0;  // degrees, of the surface hit
+    float slope = 0;     // degrees, of the surface hit
     bool loose = false;  // a body that moves (bridge planks, crates, bales)
   };
   // The first solid surface straight below a world point, within `depth` metres.

@@ -15,12 +15,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "foundation/register_game.hpp"
 #include "platform/core/log.hpp"
@@ -87,7 +86,8 @@ std::vector<int> vehiclesIn(const fs::path& content) {
 }
 
 // One run that prints what the autopilot saw and did, ten times a second, for tuning a level.
-autopilot::RunResult traced(engine::Runtime& runtime, const Job& job, autopilot::RunLimits limits, const fs::path& shots) {
+autopilot::RunResult traced(engine::Runtime& runtime, const Job& job, autopilot::RunLimits limits,
+                            const fs::path& shots) {
   autopilot::LevelRun run(runtime, limits);
   if (auto begun = run.begin(job.level, job.vehicle); !begun) {
     autopilot::RunResult r;
@@ -110,9 +110,10 @@ autopilot::RunResult traced(engine::Runtime& runtime, const Job& job, autopilot:
     const auto& pilot = autopilot::AutopilotSystem::of(runtime.engine());
     const auto& r = pilot.reading();
     const engine::Vec2 at = pilot.probe().position();
-    std::fprintf(stderr, "%6.2f %7.2f %6.2f %6.2f %6.1f %5.0f %6.1f %6.1f %6.2f %c%c    %s\n", frame / 60.0, at.x, at.y, r.speedX,
-                 r.pitch, r.angularVelocity, r.groundSlope, r.landingSlope, r.heightAboveGround,
-                 r.backWheelOnGround ? 'B' : '-', r.frontWheelOnGround ? 'F' : '-', autopilot::pedalName(pilot.pedal()));
+    std::fprintf(stderr, "%6.2f %7.2f %6.2f %6.2f %6.1f %5.0f %6.1f %6.1f %6.2f %c%c    %s\n", frame / 60.0, at.x, at.y,
+                 r.speedX, r.pitch, r.angularVelocity, r.groundSlope, r.landingSlope, r.heightAboveGround,
+                 r.backWheelOnGround ? 'B' : '-', r.frontWheelOnGround ? 'F' : '-',
+                 autopilot::pedalName(pilot.pedal()));
   }
   return run.result();
 }
@@ -138,9 +139,14 @@ autopilot::RunResult traced(engine::Runtime& runtime, const Job& job, autopilot:
         autopilot::RunLimits limits;
         limits.timeLimit = timeLimit;
         limits.pilot.gasOnly = gasOnly;
-        const autopilot::RunResult r = trace ? traced(**made, job, limits, shots) : autopilot::runLevel(**made, job.level, job.vehicle, limits);
-        line = {{"outcome", static_cast<int>(r.outcome)}, {"time", r.time},   {"x", r.x},
-                {"startX", r.startX},                     {"flagX", r.flagX}, {"timeLimit", r.timeLimit},
+        const autopilot::RunResult r =
+            trace ? traced(**made, job, limits, shots) : autopilot::runLevel(**made, job.level, job.vehicle, limits);
+        line = {{"outcome", static_cast<int>(r.outcome)},
+                {"time", r.time},
+                {"x", r.x},
+                {"startX", r.startX},
+                {"flagX", r.flagX},
+                {"timeLimit", r.timeLimit},
                 {"error", r.error}};
         status = 0;
       }
@@ -161,7 +167,8 @@ Done readChild(int fd, const Job& job) {
   d.result.vehicle = job.vehicle;
   try {
     const auto j = nlohmann::json::parse(text);
-    d.result.outcome = static_cast<autopilot::Outcome>(j.value("outcome", static_cast<int>(autopilot::Outcome::NoVehicle)));
+    d.result.outcome =
+        static_cast<autopilot::Outcome>(j.value("outcome", static_cast<int>(autopilot::Outcome::NoVehicle)));
     d.result.time = j.value("time", 0.0);
     d.result.x = j.value("x", 0.0);
     d.result.startX = j.value("startX", 0.0);
@@ -245,7 +252,8 @@ int main(int argc, char** argv) {
     } else if (arg == "--time-limit") {
       const std::string v = value("--time-limit");
       timeLimit = std::strtod(v.c_str(), nullptr);
-      if (!(timeLimit > 0 && timeLimit < 100000)) return usage("--time-limit must be a number of seconds, got \"" + v + "\"");
+      if (!(timeLimit > 0 && timeLimit < 100000))
+        return usage("--time-limit must be a number of seconds, got \"" + v + "\"");
     } else if (!arg.empty() && arg[0] == '-') {
       return usage("unknown option " + arg);
     } else {
@@ -259,7 +267,8 @@ int main(int argc, char** argv) {
     if (std::find(known.begin(), known.end(), l) == known.end())
       return usage("no survival level " + l + " in " + (content / "scenes").string());
   if (vehicles.empty()) vehicles = vehiclesIn(content);
-  if (trace && levels.size() * vehicles.size() != 1) return usage("--trace follows one run: give one LEVEL and one --vehicle");
+  if (trace && levels.size() * vehicles.size() != 1)
+    return usage("--trace follows one run: give one LEVEL and one --vehicle");
   if (levels.empty() || vehicles.empty()) return usage("nothing to check in " + content.string());
 
   std::vector<Job> queue;
@@ -268,8 +277,8 @@ int main(int argc, char** argv) {
   std::map<std::pair<std::string, int>, Done> done;
   std::map<pid_t, std::pair<int, Job>> running;
   std::size_t next = 0;
-  std::fprintf(stderr, "driving %zu level%s with %zu vehicle%s, %u at a time\n", levels.size(), levels.size() == 1 ? "" : "s",
-               vehicles.size(), vehicles.size() == 1 ? "" : "s", jobs);
+  std::fprintf(stderr, "driving %zu level%s with %zu vehicle%s, %u at a time\n", levels.size(),
+               levels.size() == 1 ? "" : "s", vehicles.size(), vehicles.size() == 1 ? "" : "s", jobs);
   while (next < queue.size() || !running.empty()) {
     while (next < queue.size() && running.size() < jobs) {
       int fds[2];

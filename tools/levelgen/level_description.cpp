@@ -20,7 +20,9 @@ std::string formatNumber(double v) {
 
 namespace {
 
-std::string number(double v) { return formatNumber(v); }
+std::string number(double v) {
+  return formatNumber(v);
+}
 
 std::string jsonKind(const json& j) {
   if (j.is_null()) return "null";
@@ -56,8 +58,8 @@ class FieldReader {
   void number(const std::string& key, double& out, double least, double most, bool required = false) {
     const json* j = raw(key);
     if (!j) {
-      if (required) problem("\"" + key + "\" is missing (a number from " + formatNumber(least) + " to " +
-                            formatNumber(most) + ")");
+      if (required)
+        problem("\"" + key + "\" is missing (a number from " + formatNumber(least) + " to " + formatNumber(most) + ")");
       return;
     }
     if (!j->is_number()) {
@@ -76,12 +78,14 @@ class FieldReader {
   void integer(const std::string& key, int& out, int least, int most, bool required = false) {
     const json* j = raw(key);
     if (!j) {
-      if (required) problem("\"" + key + "\" is missing (a whole number from " + std::to_string(least) + " to " +
-                            std::to_string(most) + ")");
+      if (required)
+        problem("\"" + key + "\" is missing (a whole number from " + std::to_string(least) + " to " +
+                std::to_string(most) + ")");
       return;
     }
     if (!j->is_number_integer()) {
-      problem("\"" + key + "\" must be a whole number, got " + (j->is_number() ? formatNumber(j->get<double>()) : jsonKind(*j)));
+      problem("\"" + key + "\" must be a whole number, got " +
+              (j->is_number() ? formatNumber(j->get<double>()) : jsonKind(*j)));
       return;
     }
     const long long v = j->get<long long>();
@@ -96,15 +100,19 @@ class FieldReader {
   void text(const std::string& key, std::string& out) {
     const json* j = raw(key);
     if (!j) return;
-    if (!j->is_string()) problem("\"" + key + "\" must be a text, got " + jsonKind(*j));
-    else out = j->get<std::string>();
+    if (!j->is_string())
+      problem("\"" + key + "\" must be a text, got " + jsonKind(*j));
+    else
+      out = j->get<std::string>();
   }
 
   void flag(const std::string& key, bool& out) {
     const json* j = raw(key);
     if (!j) return;
-    if (!j->is_boolean()) problem("\"" + key + "\" must be true or false, got " + jsonKind(*j));
-    else out = j->get<bool>();
+    if (!j->is_boolean())
+      problem("\"" + key + "\" must be true or false, got " + jsonKind(*j));
+    else
+      out = j->get<bool>();
   }
 
   void colour(const std::string& key, std::string& out) { colourValue(raw(key), "\"" + key + "\"", out); }
@@ -112,7 +120,8 @@ class FieldReader {
   void colourValue(const json* j, const std::string& what, std::string& out) {
     if (!j) return;
     if (!j->is_string() || !isColour(j->get<std::string>())) {
-      problem(what + " must be a colour \"#rrggbb\", got " + (j->is_string() ? "\"" + j->get<std::string>() + "\"" : jsonKind(*j)));
+      problem(what + " must be a colour \"#rrggbb\", got " +
+              (j->is_string() ? "\"" + j->get<std::string>() + "\"" : jsonKind(*j)));
       return;
     }
     out = j->get<std::string>();
@@ -133,7 +142,8 @@ class FieldReader {
           out = value;
           return true;
         }
-    problem("\"" + key + "\" must be one of " + list + ", got " + (j->is_string() ? "\"" + j->get<std::string>() + "\"" : jsonKind(*j)));
+    problem("\"" + key + "\" must be one of " + list + ", got " +
+            (j->is_string() ? "\"" + j->get<std::string>() + "\"" : jsonKind(*j)));
     return false;
   }
 
@@ -142,7 +152,8 @@ class FieldReader {
 
   static bool isColour(const std::string& s) {
     if (s.size() != 7 || s[0] != '#') return false;
-    return std::all_of(s.begin() + 1, s.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; });
+    return std::all_of(s.begin() + 1, s.end(),
+                       [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; });
   }
 
  private:
@@ -153,17 +164,18 @@ class FieldReader {
 };
 
 constexpr std::pair<FeatureType, const char*> kFeatureNames[] = {
-    {FeatureType::Flat, "flat"},   {FeatureType::Hills, "hills"}, {FeatureType::Climb, "climb"},
-    {FeatureType::Ramp, "ramp"},   {FeatureType::Gap, "gap"},     {FeatureType::Steps, "steps"},
+    {FeatureType::Flat, "flat"},     {FeatureType::Hills, "hills"}, {FeatureType::Climb, "climb"},
+    {FeatureType::Ramp, "ramp"},     {FeatureType::Gap, "gap"},     {FeatureType::Steps, "steps"},
     {FeatureType::Bridge, "bridge"}, {FeatureType::Bumps, "bumps"}};
 constexpr std::pair<ObstacleType, const char*> kObstacleNames[] = {
-    {ObstacleType::Box, "box"}, {ObstacleType::Stone, "stone"}, {ObstacleType::Car, "car"},
-    {ObstacleType::Container, "container"}, {ObstacleType::House, "house"}, {ObstacleType::Bulk, "bulk"}};
+    {ObstacleType::Box, "box"},     {ObstacleType::Stone, "stone"},
+    {ObstacleType::Car, "car"},     {ObstacleType::Container, "container"},
+    {ObstacleType::House, "house"}, {ObstacleType::Bulk, "bulk"}};
 constexpr std::pair<DecorationType, const char*> kDecorationNames[] = {
-    {DecorationType::Tree, "tree"},     {DecorationType::Pine, "pine"},   {DecorationType::Bush, "bush"},
-    {DecorationType::Flowers, "flowers"}, {DecorationType::Fence, "fence"}, {DecorationType::Sign, "sign"},
-    {DecorationType::Lamp, "lamp"},     {DecorationType::Cactus, "cactus"}, {DecorationType::Rock, "rock"},
-    {DecorationType::Cloud, "cloud"},   {DecorationType::Snowman, "snowman"}, {DecorationType::Crane, "crane"}};
+    {DecorationType::Tree, "tree"},       {DecorationType::Pine, "pine"},       {DecorationType::Bush, "bush"},
+    {DecorationType::Flowers, "flowers"}, {DecorationType::Fence, "fence"},     {DecorationType::Sign, "sign"},
+    {DecorationType::Lamp, "lamp"},       {DecorationType::Cactus, "cactus"},   {DecorationType::Rock, "rock"},
+    {DecorationType::Cloud, "cloud"},     {DecorationType::Snowman, "snowman"}, {DecorationType::Crane, "crane"}};
 
 template <class E, std::size_t N>
 const char* nameOf(E value, const std::pair<E, const char*> (&names)[N]) {
@@ -339,9 +351,15 @@ double Feature::span() const {
   return 0;
 }
 
-const char* featureName(FeatureType type) { return nameOf(type, kFeatureNames); }
-const char* obstacleName(ObstacleType type) { return nameOf(type, kObstacleNames); }
-const char* decorationName(DecorationType type) { return nameOf(type, kDecorationNames); }
+const char* featureName(FeatureType type) {
+  return nameOf(type, kFeatureNames);
+}
+const char* obstacleName(ObstacleType type) {
+  return nameOf(type, kObstacleNames);
+}
+const char* decorationName(DecorationType type) {
+  return nameOf(type, kDecorationNames);
+}
 
 engine::Result<LevelDescription> parseLevel(const json& doc, const std::string& name, const std::string& where) {
   std::vector<std::string> errors;
@@ -389,8 +407,8 @@ engine::Result<LevelDescription> parseLevel(const json& doc, const std::string& 
       errors.push_back(where + ": the features take " + number(end) + " m of road, more than \"length\" (" +
                        number(level.length) + " m)");
     if (level.flag > level.length - 2)
-      errors.push_back(where + ": \"flag\" (" + number(level.flag) + ") must stand at least 2 m before the far wall at " +
-                       number(level.length));
+      errors.push_back(where + ": \"flag\" (" + number(level.flag) +
+                       ") must stand at least 2 m before the far wall at " + number(level.length));
   }
   if (!errors.empty()) {
     std::string all;

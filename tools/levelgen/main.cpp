@@ -125,7 +125,9 @@ int main(int argc, char** argv) {
     ++written;
     std::printf("wrote %s\n", sceneFile.c_str());
   }
-  if (check) std::printf("%d level%s agree with their descriptions, %d do not\n", same, same == 1 ? "" : "s", failures);
-  else std::printf("%d written, %d unchanged, %d failed\n", written, same, failures);
+  if (check)
+    std::printf("%d level%s agree with their descriptions, %d do not\n", same, same == 1 ? "" : "s", failures);
+  else
+    std::printf("%d written, %d unchanged, %d failed\n", written, same, failures);
   return failures ? 1 : 0;
 }

@@ -8,7 +8,9 @@ namespace levelgen {
 
 namespace {
 
-Json pt(double x, double y) { return xy(x, y); }
+Json pt(double x, double y) {
+  return xy(x, y);
+}
 
 Json poly(std::initializer_list<std::pair<double, double>> list, double sx = 1) {
   Json out = Json::array();
@@ -20,7 +22,8 @@ Json poly(std::initializer_list<std::pair<double, double>> list, double sx = 1) 
 Json mirrored(Json pts, bool mirror) {
   if (!mirror) return pts;
   Json out = Json::array();
-  for (auto it = pts.rbegin(); it != pts.rend(); ++it) out.push_back(pt(-(*it)[0].get<double>(), (*it)[1].get<double>()));
+  for (auto it = pts.rbegin(); it != pts.rend(); ++it)
+    out.push_back(pt(-(*it)[0].get<double>(), (*it)[1].get<double>()));
   return out;
 }
 
@@ -67,8 +70,14 @@ Json crate(const std::string& name, double x, double y, double size) {
 // under both of its ends on a slope.
 Json stone(const std::string& name, double x, double ground, double sink, double w, double h) {
   const double b = -0.3 - sink;
-  const Json pts = poly({{-w / 2, b}, {w / 2, b}, {w * 0.5, 0}, {w * 0.3, h * 0.75}, {w * 0.08, h},
-                         {-w * 0.15, h * 0.95}, {-w * 0.33, h * 0.55}, {-w * 0.5, 0}});
+  const Json pts = poly({{-w / 2, b},
+                         {w / 2, b},
+                         {w * 0.5, 0},
+                         {w * 0.3, h * 0.75},
+                         {w * 0.08, h},
+                         {-w * 0.15, h * 0.95},
+                         {-w * 0.33, h * 0.55},
+                         {-w * 0.5, 0}});
   return Obj(name)
       .tag("stone")
       .at(x, ground)
@@ -94,10 +103,13 @@ Json bale(const std::string& name, double x, double ground) {
                                           {"sortingOrder", kObstacleOrder}}));
   for (int i = 0; i < 3; ++i) {
     const double y = -h / 2 + h * (i + 1) / 4;
-    o.child(line("straw" + std::to_string(i), kObstacleOrder + 1, Json::array({pt(-w * 0.4, y), pt(w * 0.4, y)}), 0.03, "#b8922e"));
+    o.child(line("straw" + std::to_string(i), kObstacleOrder + 1, Json::array({pt(-w * 0.4, y), pt(w * 0.4, y)}), 0.03,
+                 "#b8922e"));
   }
-  o.child(line("bandLeft", kObstacleOrder + 1, Json::array({pt(-w * 0.22, -h / 2 + 0.04), pt(-w * 0.22, h / 2 - 0.04)}), 0.05, "#8d6e2a"));
-  o.child(line("bandRight", kObstacleOrder + 1, Json::array({pt(w * 0.22, -h / 2 + 0.04), pt(w * 0.22, h / 2 - 0.04)}), 0.05, "#8d6e2a"));
+  o.child(line("bandLeft", kObstacleOrder + 1, Json::array({pt(-w * 0.22, -h / 2 + 0.04), pt(-w * 0.22, h / 2 - 0.04)}),
+               0.05, "#8d6e2a"));
+  o.child(line("bandRight", kObstacleOrder + 1, Json::array({pt(w * 0.22, -h / 2 + 0.04), pt(w * 0.22, h / 2 - 0.04)}),
+               0.05, "#8d6e2a"));
   return o;
 }
 
@@ -106,9 +118,17 @@ Json bale(const std::string& name, double x, double ground) {
 Json wreck(const std::string& name, double x, double ground, double sink, const std::string& colour, bool faceRight) {
   const double b = -0.3 - sink;
   // A low nose and a long bonnet line that a small wheel rolls up; from behind it is a wall.
-  const Json hull = mirrored(poly({{-2.1, b}, {2.0, b}, {2.0, 0.7}, {0.8, 1.22}, {-0.5, 1.22}, {-2.1, 0.2}}), faceRight);
-  const Json body = mirrored(poly({{-2.05, 0.12}, {-2.05, -0.05}, {2.0, -0.05}, {2.0, 0.7}, {1.55, 0.78}, {0.8, 1.22},
-                                   {-0.5, 1.22}, {-1.1, 0.72}, {-1.9, 0.52}}),
+  const Json hull =
+      mirrored(poly({{-2.1, b}, {2.0, b}, {2.0, 0.7}, {0.8, 1.22}, {-0.5, 1.22}, {-2.1, 0.2}}), faceRight);
+  const Json body = mirrored(poly({{-2.05, 0.12},
+                                   {-2.05, -0.05},
+                                   {2.0, -0.05},
+                                   {2.0, 0.7},
+                                   {1.55, 0.78},
+                                   {0.8, 1.22},
+                                   {-0.5, 1.22},
+                                   {-1.1, 0.72},
+                                   {-1.9, 0.52}}),
                              faceRight);
   const Json glass = mirrored(poly({{-0.95, 0.76}, {-0.45, 1.14}, {0.72, 1.14}, {1.3, 0.78}}), faceRight);
   const double s = faceRight ? -1 : 1;
@@ -118,9 +138,10 @@ Json wreck(const std::string& name, double x, double ground, double sink, const 
       .component(component("PolygonCollider2D", {{"points", hull}, {"friction", 0.6}}))
       .component(polygonFill(body, colour, shade(colour, 0.55), kObstacleOrder))
       .child(Obj("glass").component(polygonFill(glass, "#b3e5fc", "#455a64", kObstacleOrder + 1, 0.04)))
-      .child(line("pillar", kObstacleOrder + 2, Json::array({pt(0.2 * s, 1.14), pt(0.2 * s, 0.78)}), 0.07, shade(colour, 0.55)))
-      .child(line("dent", kObstacleOrder + 1, Json::array({pt(-1.6 * s, 0.4), pt(-1.2 * s, 0.3), pt(-0.9 * s, 0.42)}), 0.05,
-                  shade(colour, 0.6)))
+      .child(line("pillar", kObstacleOrder + 2, Json::array({pt(0.2 * s, 1.14), pt(0.2 * s, 0.78)}), 0.07,
+                  shade(colour, 0.55)))
+      .child(line("dent", kObstacleOrder + 1, Json::array({pt(-1.6 * s, 0.4), pt(-1.2 * s, 0.3), pt(-0.9 * s, 0.42)}),
+                  0.05, shade(colour, 0.6)))
       .child(disc("wheelBack", kObstacleOrder + 1, 1.35 * s, 0.05, 0.36, "#263238"))
       .child(disc("wheelFront", kObstacleOrder + 1, -1.25 * s, 0.05, 0.36, "#263238"))
       .child(disc("hubBack", kObstacleOrder + 2, 1.35 * s, 0.05, 0.13, "#b0bec5"))
@@ -138,7 +159,8 @@ Json container(const std::string& name, const Obstacle& o, const Terrain& terrai
   const std::string dark = shade(o.color, 0.6);
   Obj c(name);
   c.tag("container").at(x, ground);
-  c.component(component("BoxCollider2D", {{"offset", pt(0, (h + low) / 2)}, {"size", pt(o.length, h - low)}, {"friction", 0.7}}));
+  c.component(component("BoxCollider2D",
+                        {{"offset", pt(0, (h + low) / 2)}, {"size", pt(o.length, h - low)}, {"friction", 0.7}}));
   c.component(component("ShapeRenderer", {{"kind", "rectangle"},
                                           {"offset", pt(0, (h + low) / 2)},
                                           {"size", pt(o.length, h - low)},
@@ -149,7 +171,8 @@ Json container(const std::string& name, const Obstacle& o, const Terrain& terrai
   const int ribs = static_cast<int>(o.length / 0.45);
   for (int i = 1; i < ribs; ++i) {
     const double rx = -half + o.length * i / ribs;
-    c.child(line("rib" + std::to_string(i), kObstacleOrder + 1, Json::array({pt(rx, 0.15), pt(rx, h - 0.15)}), 0.05, dark));
+    c.child(
+        line("rib" + std::to_string(i), kObstacleOrder + 1, Json::array({pt(rx, 0.15), pt(rx, h - 0.15)}), 0.05, dark));
   }
   c.child(rect("doorBar", kObstacleOrder + 2, half - 0.35, h / 2, 0.08, h - 0.3, shade(o.color, 1.35)));
   const double rampLen = h / kContainerRampSlope;
@@ -168,8 +191,8 @@ Json container(const std::string& name, const Obstacle& o, const Terrain& terrai
     for (int i = 1; i < 6; ++i) {
       const double t = i / 6.0;
       const double px = footX + (edgeX - footX) * t, py = foot + (h - foot) * t;
-      r.child(line("plank" + std::to_string(i), kObstacleOrder, Json::array({pt(px, py - 0.02), pt(px, std::max(bottom, py - 0.5))}),
-                   0.04, "#6d4c2f"));
+      r.child(line("plank" + std::to_string(i), kObstacleOrder,
+                   Json::array({pt(px, py - 0.02), pt(px, std::max(bottom, py - 0.5))}), 0.04, "#6d4c2f"));
     }
     c.child(r);
   };
@@ -189,8 +212,9 @@ Json house(const std::string& name, const Obstacle& o, const Terrain& terrain, d
   h.component(component("PolygonCollider2D", {{"points", outline}, {"friction", 0.7}}));
   h.component(polygonFill(poly({{-half, low}, {half, low}, {half, wall}, {-half, wall}}), o.color, shade(o.color, 0.55),
                           kObstacleOrder));
-  h.child(Obj("roof").component(polygonFill(poly({{-half - 0.3, wall - 0.1}, {half + 0.3, wall - 0.1}, {0, peak + 0.1}}),
-                                            roof, shade(roof, 0.6), kObstacleOrder + 1)));
+  h.child(
+      Obj("roof").component(polygonFill(poly({{-half - 0.3, wall - 0.1}, {half + 0.3, wall - 0.1}, {0, peak + 0.1}}),
+                                        roof, shade(roof, 0.6), kObstacleOrder + 1)));
   h.child(rect("chimney", kObstacleOrder, half * 0.45, wall + (peak - wall) * 0.75, 0.35, 0.9, shade(roof, 0.8)));
   h.child(Obj("door").component(component("ShapeRenderer", {{"kind", "roundedRectangle"},
                                                             {"offset", pt(-half * 0.45, 0.6)},
@@ -202,8 +226,8 @@ Json house(const std::string& name, const Obstacle& o, const Terrain& terrain, d
                                                             {"sortingOrder", kObstacleOrder + 1}})));
   h.child(rect("window", kObstacleOrder + 1, half * 0.4, 1.3, 0.8, 0.7, "#fff3b0"));
   h.child(line("frame", kObstacleOrder + 2,
-               Json::array({pt(half * 0.4 - 0.4, 1.3), pt(half * 0.4 + 0.4, 1.3), pt(half * 0.4, 1.3), pt(half * 0.4, 1.65),
-                            pt(half * 0.4, 0.95)}),
+               Json::array({pt(half * 0.4 - 0.4, 1.3), pt(half * 0.4 + 0.4, 1.3), pt(half * 0.4, 1.3),
+                            pt(half * 0.4, 1.65), pt(half * 0.4, 0.95)}),
                0.05, "#5d4037"));
   return h;
 }
@@ -242,8 +266,8 @@ Json flagObject(double x, double ground) {
                       {{"offset", pt(0.08 + sq * i + sq / 2, 3.9 - sq * j - sq / 2)},
                        {"size", pt(sq, sq)},
                        {"fillColor", (i + j) % 2 == 0 ? "#111111" : "#ffffff"}}));
-  f.child(line("frame", 8, Json::array({pt(0.06, 3.9), pt(0.08 + 5 * sq, 3.9), pt(0.08 + 5 * sq, 3.0), pt(0.06, 3.0)}), 0.03,
-               "#37474f"));
+  f.child(line("frame", 8, Json::array({pt(0.06, 3.9), pt(0.08 + 5 * sq, 3.9), pt(0.08 + 5 * sq, 3.0), pt(0.06, 3.0)}),
+               0.03, "#37474f"));
   return f;
 }
 
@@ -258,7 +282,8 @@ Json obstacleObjects(const Obstacle& o, std::size_t k, const Terrain& terrain) {
         const double cx = o.at + (c - (o.count - 1) / 2.0) * (o.size + 0.04);
         const double base = terrain.highestBetween(cx - o.size / 2, cx + o.size / 2);
         for (int s = 0; s < o.stack; ++s)
-          out.push_back(crate("box" + id + "_" + std::to_string(n++), cx, base + o.size / 2 + o.size * s + 0.01, o.size));
+          out.push_back(
+              crate("box" + id + "_" + std::to_string(n++), cx, base + o.size / 2 + o.size * s + 0.01, o.size));
       }
       break;
     }
@@ -303,12 +328,12 @@ Json bridgeObject(const BridgeSpan& span, std::size_t k) {
         .at(px, y)
         .component(component("Rigidbody2D", {{"bodyType", "static"}}))
         .component(component("ShapeRenderer", {{"kind", "rectangle"},
-                                                {"offset", pt(0, 0.55)},
-                                                {"size", pt(0.22, 1.6)},
-                                                {"fillColor", "#795548"},
-                                                {"outlineColor", "#3e2723"},
-                                                {"outlineWidth", 0.04},
-                                                {"sortingOrder", kBridgeOrder + 1}}))
+                                               {"offset", pt(0, 0.55)},
+                                               {"size", pt(0.22, 1.6)},
+                                               {"fillColor", "#795548"},
+                                               {"outlineColor", "#3e2723"},
+                                               {"outlineWidth", 0.04},
+                                               {"sortingOrder", kBridgeOrder + 1}}))
         .child(disc("cap", kBridgeOrder + 2, 0, 1.38, 0.14, "#5d4037"));
   };
   b.child(post("postL", from));
@@ -344,7 +369,8 @@ Json bridgeObject(const BridgeSpan& span, std::size_t k) {
   return b;
 }
 
-Json decorationObject(DecorationType type, const std::string& name, double x, double y, double scale, LevelRandom& rnd) {
+Json decorationObject(DecorationType type, const std::string& name, double x, double y, double scale,
+                      LevelRandom& rnd) {
   const double s = scale * rnd.range(0.85, 1.15);
   const int o = kSceneryOrder;
   Obj d(name);
@@ -364,8 +390,8 @@ Json decorationObject(DecorationType type, const std::string& name, double x, do
       for (int i = 0; i < 3; ++i) {
         const double base = (0.7 + i * 0.8) * s, half = (1.1 - i * 0.28) * s;
         d.child(Obj("tier" + std::to_string(i))
-                    .component(polygonFill(poly({{-half, base}, {half, base}, {0, base + 1.3 * s}}), shade(needle, 1 + i * 0.08),
-                                           shade(needle, 0.6), o + 1 + i, 0.04)));
+                    .component(polygonFill(poly({{-half, base}, {half, base}, {0, base + 1.3 * s}}),
+                                           shade(needle, 1 + i * 0.08), shade(needle, 0.6), o + 1 + i, 0.04)));
       }
       break;
     }
@@ -381,23 +407,30 @@ Json decorationObject(DecorationType type, const std::string& name, double x, do
       for (int i = 0; i < 5; ++i) {
         const double fx = (i - 2) * 0.35 * s, fh = rnd.range(0.25, 0.45) * s;
         d.child(line("stem" + std::to_string(i), o, Json::array({pt(fx, -0.1), pt(fx, fh)}), 0.04, "#388e3c"));
-        d.child(disc("bloom" + std::to_string(i), o + 1, fx, fh, 0.09 * s, colours[(i + static_cast<int>(rnd.range(0, 5))) % 5]));
+        d.child(disc("bloom" + std::to_string(i), o + 1, fx, fh, 0.09 * s,
+                     colours[(i + static_cast<int>(rnd.range(0, 5))) % 5]));
       }
       break;
     }
     case DecorationType::Fence: {
       const std::string wood = "#a1887f";
       for (int i = 0; i < 4; ++i)
-        d.child(line("post" + std::to_string(i), o, Json::array({pt(i * 1.2 * s, -0.2), pt(i * 1.2 * s, 1.0 * s)}), 0.12 * s, wood));
-      d.child(line("railTop", o + 1, Json::array({pt(-0.1, 0.8 * s), pt(3.7 * s, 0.8 * s)}), 0.09 * s, shade(wood, 0.85)));
-      d.child(line("railLow", o + 1, Json::array({pt(-0.1, 0.4 * s), pt(3.7 * s, 0.4 * s)}), 0.09 * s, shade(wood, 0.85)));
+        d.child(line("post" + std::to_string(i), o, Json::array({pt(i * 1.2 * s, -0.2), pt(i * 1.2 * s, 1.0 * s)}),
+                     0.12 * s, wood));
+      d.child(
+          line("railTop", o + 1, Json::array({pt(-0.1, 0.8 * s), pt(3.7 * s, 0.8 * s)}), 0.09 * s, shade(wood, 0.85)));
+      d.child(
+          line("railLow", o + 1, Json::array({pt(-0.1, 0.4 * s), pt(3.7 * s, 0.4 * s)}), 0.09 * s, shade(wood, 0.85)));
       break;
     }
     case DecorationType::Sign: {
       d.child(line("post", o, Json::array({pt(0, -0.2), pt(0, 1.6 * s)}), 0.12 * s, "#6d4c41"));
-      d.child(Obj("board").component(
-          polygonFill(poly({{-0.5 * s, 1.25 * s}, {0.45 * s, 1.25 * s}, {0.75 * s, 1.5 * s}, {0.45 * s, 1.75 * s}, {-0.5 * s, 1.75 * s}}),
-                      "#ffca28", "#8d6e63", o + 1, 0.05)));
+      d.child(Obj("board").component(polygonFill(poly({{-0.5 * s, 1.25 * s},
+                                                       {0.45 * s, 1.25 * s},
+                                                       {0.75 * s, 1.5 * s},
+                                                       {0.45 * s, 1.75 * s},
+                                                       {-0.5 * s, 1.75 * s}}),
+                                                 "#ffca28", "#8d6e63", o + 1, 0.05)));
       d.child(line("arrow", o + 2, Json::array({pt(-0.3 * s, 1.5 * s), pt(0.4 * s, 1.5 * s)}), 0.07 * s, "#5d4037"));
       break;
     }
@@ -409,14 +442,16 @@ Json decorationObject(DecorationType type, const std::string& name, double x, do
     case DecorationType::Cactus: {
       const std::string green = "#7cb342";
       d.child(line("stem", o, Json::array({pt(0, -0.2), pt(0, 1.9 * s)}), 0.42 * s, green));
-      d.child(line("armLeft", o, Json::array({pt(0, 0.9 * s), pt(-0.5 * s, 0.9 * s), pt(-0.5 * s, 1.4 * s)}), 0.26 * s, shade(green, 0.9)));
-      d.child(line("armRight", o, Json::array({pt(0, 1.2 * s), pt(0.45 * s, 1.2 * s), pt(0.45 * s, 1.6 * s)}), 0.24 * s, shade(green, 0.9)));
+      d.child(line("armLeft", o, Json::array({pt(0, 0.9 * s), pt(-0.5 * s, 0.9 * s), pt(-0.5 * s, 1.4 * s)}), 0.26 * s,
+                   shade(green, 0.9)));
+      d.child(line("armRight", o, Json::array({pt(0, 1.2 * s), pt(0.45 * s, 1.2 * s), pt(0.45 * s, 1.6 * s)}), 0.24 * s,
+                   shade(green, 0.9)));
       break;
     }
     case DecorationType::Rock: {
       d.child(Obj("rock").component(polygonFill(
-          poly({{-0.8 * s, -0.2}, {0.9 * s, -0.2}, {0.7 * s, 0.4 * s}, {0.1 * s, 0.7 * s}, {-0.5 * s, 0.5 * s}}), "#9e9e9e",
-          "#616161", o, 0.04)));
+          poly({{-0.8 * s, -0.2}, {0.9 * s, -0.2}, {0.7 * s, 0.4 * s}, {0.1 * s, 0.7 * s}, {-0.5 * s, 0.5 * s}}),
+          "#9e9e9e", "#616161", o, 0.04)));
       break;
     }
     case DecorationType::Cloud: {
@@ -431,8 +466,8 @@ Json decorationObject(DecorationType type, const std::string& name, double x, do
       d.child(disc("base", o, 0, 0.4 * s, 0.5 * s, "#fafafa"));
       d.child(disc("middle", o + 1, 0, 1.05 * s, 0.36 * s, "#ffffff"));
       d.child(disc("head", o + 2, 0, 1.55 * s, 0.25 * s, "#ffffff"));
-      d.child(Obj("nose").component(polygonFill(poly({{0.2 * s, 1.58 * s}, {0.5 * s, 1.52 * s}, {0.2 * s, 1.5 * s}}), "#ff7043",
-                                                "#e64a19", o + 3, 0.02)));
+      d.child(Obj("nose").component(polygonFill(poly({{0.2 * s, 1.58 * s}, {0.5 * s, 1.52 * s}, {0.2 * s, 1.5 * s}}),
+                                                "#ff7043", "#e64a19", o + 3, 0.02)));
       d.child(rect("hat", o + 3, 0, 1.85 * s, 0.36 * s, 0.3 * s, "#212121"));
       break;
     }

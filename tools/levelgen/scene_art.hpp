@@ -31,7 +31,6 @@ Json obstacleObjects(const Obstacle& o, std::size_t k, const Terrain& terrain);
 Json bridgeObject(const BridgeSpan& span, std::size_t k);
 
 // One piece of scenery at x on the ground at height y.
-Json decorationObject(DecorationType type, const std::string& name, double x, double y, double scale,
-                      LevelRandom& rnd);
+Json decorationObject(DecorationType type, const std::string& name, double x, double y, double scale, LevelRandom& rnd);
 
 }  // namespace levelgen

@@ -17,9 +17,8 @@ Json camera(const LevelDescription& level, const Terrain& terrain) {
   const double left = terrain.surface.front().x, right = terrain.surface.back().x;
   return Obj("Main Camera")
       .at(2, ground + 2.5, -10)
-      .component(component("Camera", {{"orthographicSize", 5.5},
-                                      {"skyTop", level.theme.skyTop},
-                                      {"skyBottom", level.theme.skyBottom}}))
+      .component(component(
+          "Camera", {{"orthographicSize", 5.5}, {"skyTop", level.theme.skyTop}, {"skyBottom", level.theme.skyBottom}}))
       .component(component("CameraFollow", {{"damping", xy(0.12, 0.3)},
                                             {"lookAheadTime", 0.35},
                                             {"maxLookAhead", xy(4, 1)},
@@ -34,7 +33,8 @@ Json background(const LevelDescription& level, const Terrain& terrain) {
   struct Layer {
     double parallax, baseline, amplitude, wavelength, seed, drift;
   };
-  static const Layer layers[3] = {{0.08, -0.5, 1.8, 24, 0, 1.3}, {0.18, -1.9, 1.4, 15, 3.7, 2.9}, {0.32, -3.2, 1.0, 10, 8.1, 4.1}};
+  static const Layer layers[3] = {
+      {0.08, -0.5, 1.8, 24, 0, 1.3}, {0.18, -1.9, 1.4, 15, 3.7, 2.9}, {0.32, -3.2, 1.0, 10, 8.1, 4.1}};
   Json list = Json::array();
   for (int i = 0; i < 3; ++i) {
     const Layer& l = layers[i];
@@ -143,7 +143,8 @@ std::string formatValue(const Json& v, int indent, int width) {
     std::string s = "{\n";
     bool first = true;
     for (auto it = v.begin(); it != v.end(); ++it) {
-      s += (first ? "" : ",\n") + pad + "  " + Json(it.key()).dump(-1, ' ', false) + ": " + formatValue(it.value(), indent + 1, width);
+      s += (first ? "" : ",\n") + pad + "  " + Json(it.key()).dump(-1, ' ', false) + ": " +
+           formatValue(it.value(), indent + 1, width);
       first = false;
     }
     return s + "\n" + pad + "}";
@@ -221,7 +222,9 @@ Json buildScene(const LevelDescription& level, const Terrain& terrain, const Jso
   return scene;
 }
 
-std::string formatScene(const Json& scene) { return formatValue(scene, 0, 118) + "\n"; }
+std::string formatScene(const Json& scene) {
+  return formatValue(scene, 0, 118) + "\n";
+}
 
 std::vector<std::string> sceneDifferences(const Json& generated, const nlohmann::json& committed, std::size_t most) {
   const nlohmann::json expected = nlohmann::json::parse(generated.dump());

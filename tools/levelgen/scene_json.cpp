@@ -9,7 +9,9 @@ double r3(double v) {
   return r == 0 ? 0.0 : r;  // never "-0.0"
 }
 
-Json xy(double x, double y) { return Json::array({r3(x), r3(y)}); }
+Json xy(double x, double y) {
+  return Json::array({r3(x), r3(y)});
+}
 
 Json points(const std::vector<Point>& pts) {
   Json out = Json::array();

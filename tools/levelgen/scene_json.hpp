@@ -2,12 +2,11 @@
 // Small builders for the scene file's objects and components, in the key order the files are read
 // in (name, tag, active, position, rotation, components, children).
 #include <initializer_list>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "tools/levelgen/terrain.hpp"
 

@@ -14,7 +14,9 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr double kWallLean = 0.06;
 
 // Smooth 0..1 with level ends (half a cosine wave).
-double ease(double t) { return (1 - std::cos(kPi * std::clamp(t, 0.0, 1.0))) / 2; }
+double ease(double t) {
+  return (1 - std::cos(kPi * std::clamp(t, 0.0, 1.0))) / 2;
+}
 
 class SurfaceBuilder {
  public:
