@@ -1,11 +1,18 @@
-# The game itself: one library from the subsystem folders, registered with the engine by the app.
-file(GLOB_RECURSE STICKDRIVE_GAME_SOURCES CONFIGURE_DEPENDS
-  ${PROJECT_SOURCE_DIR}/foundation/*.cpp
-  ${PROJECT_SOURCE_DIR}/vehicles/*.cpp
-  ${PROJECT_SOURCE_DIR}/targets/*.cpp
-  ${PROJECT_SOURCE_DIR}/match/*.cpp
-  ${PROJECT_SOURCE_DIR}/menus/*.cpp
-  ${PROJECT_SOURCE_DIR}/services/*.cpp)
-add_library(stickdrive_game STATIC ${STICKDRIVE_GAME_SOURCES})
-target_include_directories(stickdrive_game PUBLIC ${PROJECT_SOURCE_DIR})
-target_link_libraries(stickdrive_game PUBLIC stickdrive_options stickdrive_runtime)
+# The game itself: one library per subsystem folder, each built from every source of its folder (new
+# files need no edit here) and linked only to the folders below it, so a subsystem can use what lies
+# to its left and never what lies to its right:
+#   foundation <- match <- targets <- vehicles <- menus <- services
+# The include-direction test (cmake/check_include_direction.cmake) keeps the headers the same way.
+set(STICKDRIVE_GAME_SUBSYSTEMS foundation match targets vehicles menus services)
+
+set(below stickdrive_runtime)
+foreach(subsystem ${STICKDRIVE_GAME_SUBSYSTEMS})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${subsystem}/*.cpp)
+  add_library(stickdrive_${subsystem} STATIC ${sources})
+  target_include_directories(stickdrive_${subsystem} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(stickdrive_${subsystem} PUBLIC stickdrive_options ${below})
+  set(below stickdrive_${subsystem})
+endforeach()
+
+# The whole game, registered with the engine: what the app, the tools, the tests and the benchmarks link.
+add_subdirectory(game)

@@ -1,6 +1,6 @@
 #include "app/game_hooks.hpp"
 
-#include "foundation/register_game.hpp"
+#include "game/register_game.hpp"
 
 namespace stickdrive {
 

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "foundation/register_game.hpp"
+#include "game/register_game.hpp"
 #include "platform/core/log.hpp"
 #include "platform/runtime/runtime.hpp"
 

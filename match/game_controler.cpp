@@ -2,9 +2,9 @@
 
 #include "foundation/player_prefs.hpp"
 #include "foundation/pref_keys.hpp"
+#include "foundation/process_statics.hpp"
 #include "foundation/sound_switch.hpp"
 #include "match/canvas_panel_single.hpp"
-#include "menus/shop_free_controler.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
 #include "platform/fx/camera_follow.hpp"
@@ -38,7 +38,8 @@ void GameControler::start() {
 }
 
 void GameControler::CameraSetting() {
-  const std::string path = "Player/" + strNameCar + std::to_string(ShopFreeControler::sendIdPlayer);
+  // The garage's choice (ShopFreeControler.sendIdPlayer), read where the garage left it.
+  const std::string path = "Player/" + strNameCar + std::to_string(ProcessStatics::shopFreeSendIdPlayer);
   const engine::Vec2 at = posPlayer ? posPlayer->position().xy() : gameObject().position().xy();
   auto made = engine().instantiate(path, at, gameObject().rotation());
   if (!made) {

@@ -3,10 +3,12 @@
 #include <string>
 
 #include "menus/menucontroler.hpp"
+#include "menus/register_scene_loading_and_coin_packs.hpp"
 #include "menus/shop_free_controler.hpp"
 #include "platform/ui/text.hpp"
 
 void registerMenusComponents(engine::ComponentRegistry& registry) {
+  registerSceneLoadingAndCoinPacks(registry);
   registry.add<Menucontroler>("Menucontroler")
       .field("volume", &Menucontroler::volume)
       .field("unvolume", &Menucontroler::unvolume)
@@ -44,5 +46,4 @@ void registerMenusComponents(engine::ComponentRegistry& registry) {
                               std::to_string(g.isMaKID));
         return {};
       });
-
 }

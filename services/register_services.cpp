@@ -2,11 +2,6 @@
 
 #include <string>
 
-#include "menus/button_get_coin_in_app.hpp"
-#include "menus/in_app_manager.hpp"
-#include "menus/load_example_button.hpp"
-#include "menus/load_examples.hpp"
-#include "menus/load_scene.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/statics.hpp"
 #include "services/all_in_one.hpp"
@@ -18,7 +13,6 @@
 #include "services/scene_count_manager.hpp"
 #include "services/test_game_services.hpp"
 
-using engine::Result;
 using nlohmann::json;
 
 namespace {
@@ -105,38 +99,9 @@ void registerFacade(engine::ComponentRegistry& registry) {
                        [] { return json(MoreGameController::OnMoreGameItemLoaded.listenerCount()); });
 }
 
-// Scene loading and coin packs live with the menus; their registration is kept here.
-void registerMenuServices(engine::ComponentRegistry& registry) {
-  registry.add<LoadScene>("LoadScene")
-      .field("sceneName", &LoadScene::sceneName)
-      .check([](const LoadScene& l) -> Result<void> {
-        if (l.sceneName.empty()) return engine::fail("LoadScene needs a non-empty \"sceneName\" to report to the host");
-        return {};
-      });
-  registry.add<LoadExamples>("LoadExamples");
-  registry.add<LoadExampleButton>("LoadExampleButton")
-      .field("level", &LoadExampleButton::level)
-      .field("loader", &LoadExampleButton::loader)
-      .method("btnLoadExample", &LoadExampleButton::btnLoadExample)
-      .check([](const LoadExampleButton& b) -> Result<void> {
-        if (b.level.empty()) return engine::fail("LoadExampleButton needs a non-empty \"level\" (the scene to load)");
-        return {};
-      });
-
-  registry.add<InAppManager>("InAppManager")
-      .field("coinsGet", &InAppManager::coinsGet)
-      .field("prices", &InAppManager::prices);
-  engine::Statics::add("InAppManager.Instance", [] { return whereIs(InAppManager::Instance.get()); });
-  registry.add<ButtonGetCoinInApp>("ButtonGetCoinInApp")
-      .field("btnGetCoin", &ButtonGetCoinInApp::btnGetCoin)
-      .field("index", &ButtonGetCoinInApp::index)
-      .method("_OnClick", &ButtonGetCoinInApp::_OnClick);
-}
-
 }  // namespace
 
 void registerServicesComponents(engine::ComponentRegistry& registry) {
   registerAnalytics(registry);
   registerFacade(registry);
-  registerMenuServices(registry);
 }

@@ -3,7 +3,7 @@
 # Nothing is downloaded from anywhere but the system's own package sources.
 set -eu
 
-PACKAGES="cmake make g++ pkg-config
+PACKAGES="cmake make g++ pkg-config clang-format
 libbox2d-dev libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev
 nlohmann-json3-dev libsqlite3-dev libstb-dev fonts-wqy-microhei
 googletest libgtest-dev libgmock-dev libbenchmark-dev"

@@ -5,7 +5,7 @@
 
 #include <atomic>
 
-#include "foundation/register_game.hpp"
+#include "game/register_game.hpp"
 
 namespace fs = std::filesystem;
 using nlohmann::json;

@@ -21,7 +21,7 @@
 #include <thread>
 #include <vector>
 
-#include "foundation/register_game.hpp"
+#include "game/register_game.hpp"
 #include "platform/core/log.hpp"
 #include "platform/render/screenshot.hpp"
 #include "platform/runtime/runtime.hpp"

@@ -1,4 +1,4 @@
-#include "foundation/register_game.hpp"
+#include "game/register_game.hpp"
 
 #include "foundation/register_foundation.hpp"
 #include "match/register_match.hpp"

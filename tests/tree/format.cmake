@@ -1,0 +1,85 @@
+# Fails when a tracked C++ source differs from what clang-format makes of it with the tree's
+# .clang-format. Skips (saying so) on a machine without clang-format; tools/setup.sh installs it.
+#
+#   cmake -DSOURCE_DIR=<top of the tree> [-DCLANG_FORMAT=<program>] -P format.cmake
+#   cmake -DSELF_TEST_DIR=<scratch folder> [-DCLANG_FORMAT=<program>] -P format.cmake
+cmake_minimum_required(VERSION 3.20)
+
+if(NOT CLANG_FORMAT)
+  find_program(CLANG_FORMAT clang-format)
+endif()
+if(NOT CLANG_FORMAT)
+  message(STATUS "format check skipped: clang-format is not installed (tools/setup.sh installs it)")
+  return()
+endif()
+
+# Appends the files under `root` (relative paths) that clang-format would change to UNFORMATTED.
+function(find_unformatted root files)
+  set(unformatted "")
+  if(NOT files)
+    set(UNFORMATTED "" PARENT_SCOPE)
+    return()  # clang-format with no file would wait for its standard input
+  endif()
+  # One clang-format run for the whole tree: a process per file would cost seconds.
+  execute_process(COMMAND ${CLANG_FORMAT} --style=file --dry-run --Werror ${files}
+    WORKING_DIRECTORY ${root} RESULT_VARIABLE result ERROR_VARIABLE report OUTPUT_QUIET)
+  if(NOT result EQUAL 0)
+    string(REGEX MATCHALL "[^\n:]+:[0-9]+:[0-9]+: error:" places "${report}")
+    foreach(place ${places})
+      string(REGEX REPLACE ":[0-9]+:[0-9]+: error:$" "" file "${place}")
+      list(APPEND unformatted ${file})
+    endforeach()
+    list(REMOVE_DUPLICATES unformatted)
+    if(NOT unformatted)
+      message(FATAL_ERROR "clang-format failed (${result}):\n${report}")
+    endif()
+  endif()
+  set(UNFORMATTED ${unformatted} PARENT_SCOPE)
+endfunction()
+
+if(DEFINED SELF_TEST_DIR)
+  set(root ${SELF_TEST_DIR}/format_tree)
+  file(REMOVE_RECURSE ${root})
+  file(WRITE ${root}/.clang-format "BasedOnStyle: Google\nColumnLimit: 120\n")
+  file(WRITE ${root}/tidy.cpp "int twice(int x) { return 2 * x; }\n")
+  file(WRITE ${root}/untidy.cpp "int  twice(int x){return 2*x;}\n")
+  find_unformatted(${root} "tidy.cpp;untidy.cpp")
+  file(REMOVE_RECURSE ${root})
+  if(NOT UNFORMATTED STREQUAL "untidy.cpp")
+    message(FATAL_ERROR "format check self test: expected only untidy.cpp to be reported, got \"${UNFORMATTED}\"")
+  endif()
+  message(STATUS "format check self test: the unformatted file was found, the formatted one was not")
+  return()
+endif()
+
+if(NOT DEFINED SOURCE_DIR)
+  message(FATAL_ERROR "usage: cmake -DSOURCE_DIR=<top of the tree> -P format.cmake")
+endif()
+find_program(GIT git)
+if(GIT AND EXISTS ${SOURCE_DIR}/.git)
+  execute_process(COMMAND ${GIT} ls-files -- "*.cpp" "*.hpp" WORKING_DIRECTORY ${SOURCE_DIR}
+    OUTPUT_VARIABLE listed RESULT_VARIABLE result)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "git ls-files failed in ${SOURCE_DIR}")
+  endif()
+  string(REGEX REPLACE "\n$" "" listed "${listed}")
+  string(REPLACE "\n" ";" files "${listed}")
+else()
+  # Not a git checkout (e.g. an unpacked release): every C++ source outside the build trees.
+  file(GLOB_RECURSE files RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*.cpp ${SOURCE_DIR}/*.hpp)
+  list(FILTER files EXCLUDE REGEX "^build/")
+endif()
+set(present "")
+foreach(file ${files})
+  if(EXISTS ${SOURCE_DIR}/${file})  # a tracked file deleted in the working tree is not ours to check
+    list(APPEND present ${file})
+  endif()
+endforeach()
+find_unformatted(${SOURCE_DIR} "${present}")
+if(UNFORMATTED)
+  list(LENGTH UNFORMATTED count)
+  string(REPLACE ";" "\n  " shown "${UNFORMATTED}")
+  message(FATAL_ERROR "${count} file(s) differ from clang-format (run clang-format -i on them):\n  ${shown}")
+endif()
+list(LENGTH present count)
+message(STATUS "all ${count} C++ sources match clang-format")

@@ -1,0 +1,121 @@
+# Fails when a source file includes a header of a folder it must not know:
+#   - platform/ (the engine) includes only platform/;
+#   - a game folder includes platform/ and the game folders to its left, never to its right:
+#       foundation <- match <- targets <- vehicles <- menus <- services
+#   - game/ (the whole game's registration) sits above services;
+#   - app/ and tools/ may include any of these but not the tests;
+#   - tests/ and bench/ may include anything.
+# An include naming a top-level folder of the tree that none of these rules knows fails too, so a new
+# folder gets its place in the direction before anything includes it.
+#
+#   cmake -DSOURCE_DIR=<top of the tree> -P include_direction.cmake
+#   cmake -DSELF_TEST_DIR=<scratch folder> -P include_direction.cmake   (shows the check catches faults)
+cmake_minimum_required(VERSION 3.20)
+
+set(game_direction foundation match targets vehicles menus services)
+set(shipped_folders platform ${game_direction} game app tools bench)
+set(known_folders ${shipped_folders} tests)
+
+# The folders a file in `folder` may include, in ALLOWED.
+function(allowed_includes folder)
+  if(folder STREQUAL "platform")
+    set(allowed platform)
+  elseif(folder IN_LIST game_direction)
+    list(FIND game_direction ${folder} rank)
+    list(SUBLIST game_direction 0 ${rank} lower)
+    set(allowed platform ${lower} ${folder})
+  elseif(folder STREQUAL "game")
+    set(allowed platform ${game_direction} game)
+  elseif(folder MATCHES "^(app|tools)$")
+    set(allowed ${shipped_folders})
+  else()
+    set(allowed ${known_folders})
+  endif()
+  set(ALLOWED ${allowed} PARENT_SCOPE)
+endfunction()
+
+# Appends one line per wrong include under `root` to VIOLATIONS.
+function(check_tree root)
+  set(violations "")
+  foreach(folder ${known_folders})
+    allowed_includes(${folder})
+    file(GLOB_RECURSE sources LIST_DIRECTORIES false RELATIVE ${root}
+      ${root}/${folder}/*.cpp ${root}/${folder}/*.hpp ${root}/${folder}/*.h ${root}/${folder}/*.c)
+    foreach(source ${sources})
+      file(STRINGS ${root}/${source} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]")
+      foreach(line ${lines})
+        string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[\"<]([^\">]*)[\">].*$" "\\1" header "${line}")
+        if(header MATCHES "(^|/)\\.\\.(/|$)")
+          list(APPEND violations "${source}: includes \"${header}\" (name headers from the top of the tree)")
+          continue()
+        endif()
+        if(NOT header MATCHES "/")
+          continue()  # a header beside the file
+        endif()
+        string(REGEX REPLACE "/.*$" "" top "${header}")
+        if(top IN_LIST ALLOWED)
+          continue()
+        endif()
+        if(top IN_LIST known_folders)
+          string(REPLACE ";" ", " shown "${ALLOWED}")
+          list(APPEND violations "${source}: includes \"${header}\", but ${folder}/ may include only ${shown}")
+        elseif(IS_DIRECTORY ${root}/${top})
+          list(APPEND violations "${source}: includes \"${header}\" from ${top}/, a folder with no place in the direction")
+        endif()
+      endforeach()
+    endforeach()
+  endforeach()
+  set(VIOLATIONS ${violations} PARENT_SCOPE)
+endfunction()
+
+function(write_fixture root path)
+  string(REPLACE ";" "\n" text "${ARGN}")
+  file(WRITE ${root}/${path} "${text}\n")
+endfunction()
+
+if(DEFINED SELF_TEST_DIR)
+  set(root ${SELF_TEST_DIR}/include_direction_tree)
+  file(REMOVE_RECURSE ${root})
+  write_fixture(${root} platform/core/good.hpp "#pragma once" "#include <vector>" "#include \"platform/core/other.hpp\"")
+  write_fixture(${root} platform/render/bad.cpp "#include \"match/score.hpp\"")
+  write_fixture(${root} match/upward.cpp "#include \"foundation/keys.hpp\"" "  #  include \"menus/shop.hpp\"")
+  write_fixture(${root} menus/downward.cpp "#include \"match/score.hpp\"" "#include \"sibling.hpp\"")
+  write_fixture(${root} foundation/angle.cpp "#include <vehicles/car.hpp>")
+  write_fixture(${root} services/dotdot.cpp "#include \"../menus/shop.hpp\"")
+  write_fixture(${root} game/all.cpp "#include \"services/a.hpp\"" "#include \"foundation/b.hpp\"")
+  write_fixture(${root} tools/tool.cpp "#include \"services/a.hpp\"" "#include \"app/options.hpp\"")
+  write_fixture(${root} app/main.cpp "#include \"tests/support/scratch.hpp\"")
+  write_fixture(${root} tests/t.cpp "#include \"tests/support/scratch.hpp\"" "#include \"services/a.hpp\"")
+  file(MAKE_DIRECTORY ${root}/killer)
+  write_fixture(${root} targets/unknown.cpp "#include \"killer/mode.hpp\"" "#include \"box2d/box2d.h\"")
+  check_tree(${root})
+  file(REMOVE_RECURSE ${root})
+  set(expected
+    "platform/render/bad.cpp" "match/upward.cpp" "foundation/angle.cpp" "services/dotdot.cpp" "app/main.cpp"
+    "targets/unknown.cpp")
+  list(LENGTH VIOLATIONS count)
+  list(LENGTH expected expected_count)
+  if(NOT count EQUAL expected_count)
+    string(REPLACE ";" "\n  " shown "${VIOLATIONS}")
+    message(FATAL_ERROR "include check self test: expected ${expected_count} faults, found ${count}:\n  ${shown}")
+  endif()
+  foreach(file ${expected})
+    string(FIND "${VIOLATIONS}" "${file}:" at)
+    if(at EQUAL -1)
+      message(FATAL_ERROR "include check self test: the wrong include in ${file} went unnoticed")
+    endif()
+  endforeach()
+  message(STATUS "include check self test: all ${count} wrong includes found, nothing else")
+  return()
+endif()
+
+if(NOT DEFINED SOURCE_DIR)
+  message(FATAL_ERROR "usage: cmake -DSOURCE_DIR=<top of the tree> -P include_direction.cmake")
+endif()
+check_tree(${SOURCE_DIR})
+if(VIOLATIONS)
+  list(LENGTH VIOLATIONS count)
+  string(REPLACE ";" "\n  " shown "${VIOLATIONS}")
+  message(FATAL_ERROR "${count} include(s) against the folder direction:\n  ${shown}")
+endif()
+message(STATUS "every include follows the folder direction")
