@@ -63,6 +63,7 @@ int checkContent(const fs::path& contentDir) {
 }  // namespace
 
 int runGame(const Options& options, const char* argv0) {
+  Log::setVerbose(options.verbose);
   const fs::path contentDir = findContentDir(options, argv0);
   if (options.checkContent) return checkContent(contentDir);
 

@@ -54,6 +54,8 @@ Usage: stickdrive [OPTIONS]
   --today YYYY-MM-DD      fix today's date (for tests)
   --seed N                seed the random generator, so that a run can be repeated
   --physics-debug         draw physics shapes, joints and contacts (F3 toggles it in the window)
+  --verbose               show the debug log on the terminal too (it always goes to stickdrive.log
+                          in the data folder)
 )";
 }
 
@@ -150,6 +152,7 @@ engine::Result<Options> parseOptions(const std::vector<std::string>& args) {
       {"--help", &o.help},         {"--version", &o.version},
       {"--headless", &o.headless}, {"--check-content", &o.checkContent},
       {"--demo", &o.demo},         {"--physics-debug", &o.physicsDebug},
+      {"--verbose", &o.verbose},
   };
   for (std::size_t i = 0; i < args.size(); ++i) {
     std::string name = args[i];

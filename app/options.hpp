@@ -18,6 +18,7 @@ struct Options {
   bool checkContent = false;
   bool demo = false;
   bool physicsDebug = false;
+  bool verbose = false;  // the debug log on the terminal too
   std::optional<std::filesystem::path> contentDir;
   std::optional<std::filesystem::path> dataDir;
   std::optional<std::string> script;  // a file, or "-" for standard input

@@ -65,7 +65,7 @@ bool LocalAnalytic::IsFirstPlayInDay() const {
 void LocalAnalytic::InitInAwake() {
   setLogAppNumber(logAppNumber() + 1);
   const std::string day = NowDayToString();
-  engine::Log::line("Day string: " + day);
+  engine::Log::debug("Day string: " + day);
   if (LastDayValue() != day) {
     setLastDayValue(day);
     setLogAppDay(logAppDay() + 1);

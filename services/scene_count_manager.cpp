@@ -18,6 +18,6 @@ void SceneCountManager::InitInAwake() {
 }
 
 void SceneCountManager::OnSceneLoaded(const std::string& sceneName) {
-  engine::Log::line("OnLevelWasLoaded: " + sceneName);
+  engine::Log::debug("OnLevelWasLoaded: " + sceneName);
   ++sceneCountDic[sceneName];  // a new name starts at 0 and becomes 1
 }

@@ -4,5 +4,5 @@
 #include "platform/core/log.hpp"
 
 void finish::onTriggerEnter(engine::Component& other) {
-  if (other.gameObject().compareTag("flag")) engine::Log::line("游戏胜利");
+  if (other.gameObject().compareTag("flag")) engine::Log::debug("游戏胜利");
 }

@@ -96,7 +96,9 @@ std::unique_ptr<HostTransport> makeDriverHostTransport(EventStream& events) {
 
 Driver::Driver(Runtime& runtime, EventStream& events) : runtime_(runtime), events_(events) {
   Engine& e = runtime_.engine();
-  logSink_ = Log::addSink([this](std::string_view line) { events_.event("log", {{"text", std::string(line)}}); });
+  logSink_ = Log::addSink([this](Log::Level level, std::string_view line) {
+    events_.event("log", {{"text", std::string(line)}, {"level", Log::levelName(level)}});
+  });
   sceneListener_ = e.addSceneLoadedListener([this](const std::string& name) {
     events_.event("scene", {{"name", name}});
   });

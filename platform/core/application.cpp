@@ -14,7 +14,7 @@ void Application::openUrl(const std::string& url) {
   if (urlOpener_)
     urlOpener_(url);
   else
-    Log::line("open url (no opener): " + url);
+    Log::debug("open url (no opener): " + url);
 }
 
 void Application::quit() {

@@ -17,16 +17,26 @@ namespace {
 struct ProgramRun {
   int status = -1;
   std::string out;
+  std::string err;
+  std::string logFile;  // stickdrive.log in the data folder
 };
 
-// Runs the program with a fresh data folder; standard input from `input`, standard output kept.
+std::string readAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Runs the program with a fresh data folder; standard input from `input`, standard output, standard
+// error and the log file kept.
 ProgramRun program(const std::string& arguments, const std::string& input = "") {
   std::string dir = (fs::temp_directory_path() / "stickdrive-program-XXXXXX").string();
   if (!::mkdtemp(dir.data())) return {};
-  const fs::path in = fs::path(dir) / "input.txt";
+  const fs::path in = fs::path(dir) / "input.txt", err = fs::path(dir) / "stderr.txt";
   std::ofstream(in) << input;
   const std::string command = std::string(STICKDRIVE_BINARY) + " --headless --data-dir " + dir + "/data " + arguments +
-                              " < " + in.string() + " 2>/dev/null";
+                              " < " + in.string() + " 2>" + err.string();
   ProgramRun r;
   if (FILE* p = ::popen(command.c_str(), "r")) {
     char buf[4096];
@@ -34,8 +44,17 @@ ProgramRun program(const std::string& arguments, const std::string& input = "") 
     const int status = ::pclose(p);
     r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
+  r.err = readAll(err);
+  r.logFile = readAll(fs::path(dir) / "data" / "stickdrive.log");
   fs::remove_all(dir);
   return r;
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
 }
 
 std::vector<nlohmann::json> events(const std::string& out) {
@@ -109,6 +128,62 @@ TEST(Demo, PlaysRandomLevelsAndLeavesAPictureOfTheLastFrame) {
   // The same seed plays the same levels.
   const ProgramRun again = program("--demo --demo-levels 2 --seed 7");
   EXPECT_EQ(again.out.substr(0, again.out.find("level 2")), r.out.substr(0, r.out.find("level 2")));
+}
+
+TEST(Demo, TheTerminalShowsProgressAndResultsWhileTheDebugLogGoesToTheLogFile) {
+  const ProgramRun r = program("--demo --demo-levels 2 --seed 11");
+  ASSERT_EQ(r.status, 0) << r.err;
+  // Standard output (not a terminal here): the heading, per level its title line, quarter progress
+  // bars and one result, then the total. Nothing else.
+  const std::vector<std::string> out = linesOf(r.out);
+  ASSERT_GE(out.size(), 4u) << r.out;
+  auto starts = [](const std::string& line, const char* with) { return line.rfind(with, 0) == 0; };
+  EXPECT_TRUE(starts(out.front(), "stickdrive demo: the autopilot drives 2 random survival levels")) << out.front();
+  EXPECT_TRUE(starts(out.back(), "demo: ")) << out.back();
+  for (std::size_t i = 1; i + 1 < out.size(); ++i) {
+    const std::string& line = out[i];
+    const bool known = starts(line, "level ") || starts(line, "  [") || starts(line, "  finished in ") ||
+                       starts(line, "  crashed at ") || starts(line, "  stuck at ") || starts(line, "  out of time ");
+    EXPECT_TRUE(known) << "an unexpected line on standard output: \"" << line << "\"";
+  }
+  // A run without problems leaves standard error empty: the game's debug lines are not warnings.
+  EXPECT_EQ(r.err, "");
+  // They are kept in the log file.
+  for (const char* debugLine : {"Day string: ", "OnLevelWasLoaded: menu", "OnLevelWasLoaded: lv"})
+    EXPECT_NE(r.logFile.find(debugLine), std::string::npos) << debugLine << " is not in the log file:\n" << r.logFile;
+
+  // --verbose puts them on the terminal too, and standard output stays as it was.
+  const ProgramRun verbose = program("--demo --demo-levels 2 --seed 11 --verbose");
+  ASSERT_EQ(verbose.status, 0) << verbose.err;
+  EXPECT_EQ(verbose.out, r.out);
+  for (const char* debugLine : {"Day string: ", "OnLevelWasLoaded: menu", "OnLevelWasLoaded: lv"})
+    EXPECT_NE(verbose.err.find(debugLine), std::string::npos) << debugLine << " is not on standard error";
+}
+
+TEST(Demo, RealWarningsStillReachTheTerminal) {
+  // A scene that does not exist is a problem a developer must see, verbose or not.
+  const ProgramRun r = program("--scene no_such_scene");
+  EXPECT_NE(r.status, 0);
+  EXPECT_NE(r.err.find("no_such_scene"), std::string::npos) << r.err;
+}
+
+TEST(DriverEvents, LogLinesSayWhetherTheyAreDebugLinesOrWarnings) {
+  const ProgramRun r = program("--script -", "load no_such_scene\nload menu\n");
+  bool debugSeen = false, warningSeen = false;
+  for (const auto& e : events(r.out)) {
+    if (!e.is_object() || e.value("event", "") != "log") continue;
+    const std::string text = e["text"];
+    if (text == "OnLevelWasLoaded: menu") {
+      EXPECT_EQ(e["level"], "debug") << e;
+      debugSeen = true;
+    }
+    if (text.find("no_such_scene") != std::string::npos) {
+      EXPECT_EQ(e["level"], "warning") << e;
+      warningSeen = true;
+    }
+  }
+  EXPECT_TRUE(debugSeen) << r.out;
+  EXPECT_TRUE(warningSeen) << r.out;
 }
 
 }  // namespace
