@@ -7,6 +7,8 @@
 #include <string>
 #include <utility>
 
+#include "platform/audio/alsa_error_route.hpp"
+
 namespace engine {
 
 namespace {
@@ -23,6 +25,7 @@ bool g_open = false;  // SDL_mixer has one output per process
 
 Result<std::unique_ptr<SdlMixerAudioDevice>> SdlMixerAudioDevice::open(std::filesystem::path soundsFolder) {
   if (g_open) return fail("the SDL_mixer output is already open in this process");
+  routeAlsaErrorsToDebugLog();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return fail(std::string("SDL audio could not start: ") + SDL_GetError());
   if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, kOutputChannels, kBufferFrames) != 0) {
     std::string why = Mix_GetError();
