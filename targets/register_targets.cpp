@@ -1,5 +1,7 @@
 #include "targets/register_targets.hpp"
 
+#include <string>
+
 #include "targets/ball.hpp"
 #include "targets/finish.hpp"
 #include "targets/headhuman.hpp"
@@ -42,7 +44,13 @@ void registerTargetsComponents(engine::ComponentRegistry& registry) {
       .field("price", &StateCharacter::price)
       .field("speed", &StateCharacter::speed)
       .field("suspention", &StateCharacter::suspention)
-      .field("damage", &StateCharacter::damage);
+      .field("damage", &StateCharacter::damage)
+      .check([](const StateCharacter& v) -> engine::Result<void> {
+        // The name is the vehicle's ownership key: an empty one would be shared by every such model.
+        if (v.namePlayer.empty()) return engine::fail("\"namePlayer\" (the vehicle's ownership key) is empty");
+        if (v.price < 0) return engine::fail("\"price\" must be 0 or more, got " + std::to_string(v.price));
+        return {};
+      });
 
   registry.add<Ball>("Ball");
   registry.add<PatrolWaypoint>("PatrolWaypoint")

@@ -4,7 +4,9 @@
 
 #include <fstream>
 
+#include "menus/level_select_controler.hpp"
 #include "menus/menucontroler.hpp"
+#include "menus/shop_controler.hpp"
 #include "menus/shop_free_controler.hpp"
 
 namespace fs = std::filesystem;
@@ -25,6 +27,12 @@ struct ContentCopy {
       if (fs::exists(model)) continue;
       std::ofstream(model) << R"({"name": "playerfree)" << n << R"(", "components": [
         {"type": "ShapeRenderer", "kind": "roundedRectangle", "size": [3, 1], "fillColor": "#3070c0"}]})";
+    }
+    // The level select starts only maps that exist; a plain stand-in for any map not made yet.
+    for (int n = 1; n <= 12; ++n) {
+      const fs::path map = dir / "scenes" / ("map" + std::to_string(n) + ".json");
+      if (fs::exists(map)) continue;
+      std::ofstream(map) << R"({"objects": [{"name": "StandInMap)" << n << R"(", "components": []}]})";
     }
   }
   ~ContentCopy() {
@@ -51,6 +59,8 @@ void resetProcessStatics() {
   Menucontroler::idKillerMode = 0;
   Menucontroler::checkPanelGamemode = 0;
   ShopFreeControler::sendIdPlayer = 0;
+  ShopControler::sendIdPlayer = 0;
+  LevelSelectControler::sentIdMapGame = 0;
 }
 
 std::vector<std::string> clicks(const GameHarness& h) {

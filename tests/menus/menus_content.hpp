@@ -10,7 +10,7 @@
 
 namespace menustest {
 
-// A copy of the real content folder; "PlayerFree/playerfree0..5" exist in it.
+// A copy of the real content folder; "PlayerFree/playerfree0..5" and the maps "map1..12" exist in it.
 const std::filesystem::path& contentDir();
 
 // A harness on that content with a fresh store, as a new game process would see it.
