@@ -166,7 +166,7 @@ class FieldReader {
 constexpr std::pair<FeatureType, const char*> kFeatureNames[] = {
     {FeatureType::Flat, "flat"},     {FeatureType::Hills, "hills"}, {FeatureType::Climb, "climb"},
     {FeatureType::Ramp, "ramp"},     {FeatureType::Gap, "gap"},     {FeatureType::Steps, "steps"},
-    {FeatureType::Bridge, "bridge"}, {FeatureType::Bumps, "bumps"}};
+    {FeatureType::Bridge, "bridge"}, {FeatureType::Bumps, "bumps"}, {FeatureType::Hole, "hole"}};
 constexpr std::pair<ObstacleType, const char*> kObstacleNames[] = {
     {ObstacleType::Box, "box"},     {ObstacleType::Stone, "stone"},
     {ObstacleType::Car, "car"},     {ObstacleType::Container, "container"},
@@ -177,11 +177,26 @@ constexpr std::pair<DecorationType, const char*> kDecorationNames[] = {
     {DecorationType::Lamp, "lamp"},       {DecorationType::Cactus, "cactus"},   {DecorationType::Rock, "rock"},
     {DecorationType::Cloud, "cloud"},     {DecorationType::Snowman, "snowman"}, {DecorationType::Crane, "crane"}};
 
+constexpr std::pair<ArenaItemType, const char*> kArenaItemNames[] = {{ArenaItemType::Stickmen, "stickmen"},
+                                                                     {ArenaItemType::Gallows, "gallows"},
+                                                                     {ArenaItemType::Bombs, "bombs"},
+                                                                     {ArenaItemType::Coins, "coins"},
+                                                                     {ArenaItemType::Boxes, "boxes"}};
+
 template <class E, std::size_t N>
 const char* nameOf(E value, const std::pair<E, const char*> (&names)[N]) {
   for (auto& [v, n] : names)
     if (v == value) return n;
   return "?";
+}
+
+// A death hole is a gap that kills: narrower and shallower than the widest gaps, since missing the
+// far side is the end of the run, not a climb out.
+void readHole(FieldReader& r, Feature& f) {
+  r.number("width", f.width, 1, 16, true);
+  f.depth = 3;
+  r.number("depth", f.depth, 1.5, 20);
+  r.number("step", f.step, -10, 2);
 }
 
 Feature readFeature(const json& j, const std::string& place, std::vector<std::string>& errors) {
@@ -239,6 +254,9 @@ Feature readFeature(const json& j, const std::string& place, std::vector<std::st
       r.integer("count", f.count, 1, 100, true);
       r.number("height", f.height, 0.05, 2, true);
       r.number("spacing", f.spacing, 0.8, 30, true);
+      break;
+    case FeatureType::Hole:
+      readHole(r, f);
       break;
   }
   return f;
@@ -308,6 +326,49 @@ Decoration readDecoration(const json& j, const std::string& place, std::vector<s
   return d;
 }
 
+ArenaItem readArenaItem(const json& j, const std::string& place, std::vector<std::string>& errors) {
+  ArenaItem a;
+  FieldReader r(j, place, errors);
+  if (!r.choice("type", a.type, kArenaItemNames, true)) return a;
+  r.number("at", a.at, 0, 5000, true);
+  switch (a.type) {
+    case ArenaItemType::Stickmen:
+      a.spacing = 1.4;
+      r.integer("count", a.count, 1, 12);
+      r.number("spacing", a.spacing, 0.8, 20);
+      break;
+    case ArenaItemType::Gallows:
+      a.spacing = 4.5;
+      r.integer("count", a.count, 1, 6);
+      r.number("spacing", a.spacing, 3, 40);
+      break;
+    case ArenaItemType::Bombs:
+      a.spacing = 3;
+      r.integer("count", a.count, 1, 8);
+      r.number("spacing", a.spacing, 1, 40);
+      break;
+    case ArenaItemType::Boxes:
+      a.spacing = 1.2;
+      r.integer("count", a.count, 1, 8);
+      r.number("spacing", a.spacing, 0.9, 20);
+      break;
+    case ArenaItemType::Coins: {
+      a.spacing = 1.5;
+      r.integer("count", a.count, 1, 40);
+      r.number("spacing", a.spacing, 0.6, 10);
+      r.number("height", a.height, 0.3, 12);
+      r.number("rise", a.rise, 0, 12);
+      r.text("kind", a.kind);
+      if (a.kind != "coin" && a.kind != "coin1")
+        r.problem("\"kind\" must be coin (gold, worth 2) or coin1 (silver, worth 1), got \"" + a.kind + "\"");
+      r.text("shape", a.shape);
+      if (a.shape != "line" && a.shape != "arc") r.problem("\"shape\" must be line or arc, got \"" + a.shape + "\"");
+      break;
+    }
+  }
+  return a;
+}
+
 template <class T, class ReadOne>
 std::vector<T> readList(FieldReader& r, const std::string& key, const std::string& file, bool required,
                         std::vector<std::string>& errors, ReadOne readOne) {
@@ -342,6 +403,7 @@ double Feature::span() const {
       return length;
     case FeatureType::Gap:
     case FeatureType::Bridge:
+    case FeatureType::Hole:
       return width;
     case FeatureType::Steps:
       return count * run;
@@ -359,6 +421,15 @@ const char* obstacleName(ObstacleType type) {
 }
 const char* decorationName(DecorationType type) {
   return nameOf(type, kDecorationNames);
+}
+const char* arenaItemName(ArenaItemType type) {
+  return nameOf(type, kArenaItemNames);
+}
+
+LevelMode levelModeOf(const std::string& name) {
+  if (name.rfind("map", 0) == 0) return LevelMode::Killer;
+  if (name.rfind("race", 0) == 0) return LevelMode::Bonus;
+  return LevelMode::Survival;
 }
 
 engine::Result<LevelDescription> parseLevel(const json& doc, const std::string& name, const std::string& where) {
@@ -396,6 +467,9 @@ engine::Result<LevelDescription> parseLevel(const json& doc, const std::string& 
     level.features = readList<Feature>(r, "features", where, true, errors, readFeature);
     level.obstacles = readList<Obstacle>(r, "obstacles", where, false, errors, readObstacle);
     level.decorations = readList<Decoration>(r, "decorations", where, false, errors, readDecoration);
+    level.arena = readList<ArenaItem>(r, "arena", where, false, errors, readArenaItem);
+    if (!level.arena.empty() && levelModeOf(name) == LevelMode::Survival)
+      r.problem("\"arena\" (stickmen, bombs, coins ...) belongs to killer maps and bonus races, not to " + name);
     level.flag = level.length - 22;
     r.number("flag", level.flag, 10, 5000);
   }
@@ -409,6 +483,10 @@ engine::Result<LevelDescription> parseLevel(const json& doc, const std::string& 
     if (level.flag > level.length - 2)
       errors.push_back(where + ": \"flag\" (" + number(level.flag) +
                        ") must stand at least 2 m before the far wall at " + number(level.length));
+    for (std::size_t i = 0; i < level.arena.size(); ++i)
+      if (const ArenaItem& a = level.arena[i]; a.at + a.span() > level.length - 1)
+        errors.push_back(where + ": arena[" + std::to_string(i) + "] (" + arenaItemName(a.type) + ") reaches " +
+                         number(a.at + a.span()) + ", past the far wall at " + number(level.length));
   }
   if (!errors.empty()) {
     std::string all;
@@ -431,13 +509,29 @@ engine::Result<LevelDescription> loadLevel(const std::filesystem::path& file) {
 }
 
 std::vector<std::filesystem::path> levelFiles(const std::filesystem::path& contentDir) {
+  return levelFiles(contentDir, "lv");
+}
+
+std::vector<std::filesystem::path> allLevelFiles(const std::filesystem::path& contentDir) {
+  std::vector<std::filesystem::path> out;
+  for (const char* prefix : {"lv", "map", "race"})
+    for (auto& file : levelFiles(contentDir, prefix)) out.push_back(file);
+  return out;
+}
+
+std::vector<std::filesystem::path> levelFiles(const std::filesystem::path& contentDir, const std::string& prefix) {
   std::vector<std::pair<int, std::filesystem::path>> found;
   std::error_code ec;
+  const std::size_t digits = prefix.size();
   for (auto& entry : std::filesystem::directory_iterator(contentDir / "levels", ec)) {
     const std::string stem = entry.path().stem().string();
-    if (entry.path().extension() != ".json" || stem.rfind("lv", 0) != 0 || stem.size() < 3) continue;
-    if (!std::all_of(stem.begin() + 2, stem.end(), [](char c) { return c >= '0' && c <= '9'; })) continue;
-    found.emplace_back(std::stoi(stem.substr(2)), entry.path());
+    if (entry.path().extension() != ".json" || stem.rfind(prefix, 0) != 0 || stem.size() <= digits ||
+        stem.size() > digits + 6)
+      continue;
+    if (!std::all_of(stem.begin() + static_cast<std::ptrdiff_t>(digits), stem.end(),
+                     [](char c) { return c >= '0' && c <= '9'; }))
+      continue;
+    found.emplace_back(std::stoi(stem.substr(digits)), entry.path());
   }
   std::sort(found.begin(), found.end());
   std::vector<std::filesystem::path> out;

@@ -34,7 +34,7 @@ struct Theme {
   std::vector<std::string> hills = {"#bfe0c4", "#93c99c", "#6cae79"};  // far to near
 };
 
-enum class FeatureType { Flat, Hills, Climb, Ramp, Gap, Steps, Bridge, Bumps };
+enum class FeatureType { Flat, Hills, Climb, Ramp, Gap, Steps, Bridge, Bumps, Hole };
 
 // One stretch of road. Which fields a type reads (the others stay at their defaults):
 //   flat    length
@@ -45,6 +45,8 @@ enum class FeatureType { Flat, Hills, Climb, Ramp, Gap, Steps, Bridge, Bumps };
 //   steps   count, rise (of a step; negative: steps down), run (tread of a step)
 //   bridge  width (span), depth (of the pit below), planks (count; default one per 1.5 m)
 //   bumps   count, height, spacing (from one bump to the next)
+//   hole    width, depth, step (as a gap); a death hole of the arena levels: whatever reaches its
+//           floor is killed there (a trigger tagged "holedie" across the bottom)
 struct Feature {
   FeatureType type = FeatureType::Flat;
   double length = 0, height = 0, wavelength = 0, rise = 0, jitter = 0.3;
@@ -86,6 +88,34 @@ struct Decoration {
   double scale = 1;
 };
 
+// The things of the killer maps and bonus races, placed along the road from `at` (see
+// arena_art.hpp for what each becomes):
+//   stickmen  count, spacing: a group of standing stickman enemies
+//   gallows   count, spacing: stickmen hanging from gallows
+//   bombs     count, spacing: a bomb field
+//   coins     count, spacing, height (over the road), kind ("coin" gold, worth 2; "coin1" silver, 1),
+//             shape ("line" along the road; "arc" a curve `rise` metres high over the stretch, the
+//             line a jump takes)
+//   boxes     count, spacing: loose boxes to knock about
+enum class ArenaItemType { Stickmen, Gallows, Bombs, Coins, Boxes };
+
+struct ArenaItem {
+  ArenaItemType type = ArenaItemType::Stickmen;
+  double at = 0;
+  int count = 1;
+  double spacing = 0;  // 0: the type's own default
+  double height = 0.8, rise = 3;
+  std::string kind = "coin";
+  std::string shape = "line";
+  // From the first to the last thing of the item.
+  double span() const { return spacing * (count - 1); }
+};
+
+// The three kinds of level, told apart by the scene name: "lv7" survival, "map3" killer, "race12"
+// bonus race.
+enum class LevelMode { Survival, Killer, Bonus };
+LevelMode levelModeOf(const std::string& name);
+
 struct LevelDescription {
   std::string name;   // "lv7": the scene it makes
   std::string title;  // what the level is about, for people reading the file
@@ -95,7 +125,8 @@ struct LevelDescription {
   std::vector<Feature> features;
   std::vector<Obstacle> obstacles;
   std::vector<Decoration> decorations;
-  double flag = 0;  // where the finish flag stands (default: 22 m before the far wall)
+  std::vector<ArenaItem> arena;  // killer maps and bonus races only
+  double flag = 0;               // where the finish flag stands (default: 22 m before the far wall)
 };
 
 // A number as messages show it ("2.5", "1e+03").
@@ -104,6 +135,7 @@ std::string formatNumber(double v);
 const char* featureName(FeatureType type);
 const char* obstacleName(ObstacleType type);  // also its tag
 const char* decorationName(DecorationType type);
+const char* arenaItemName(ArenaItemType type);
 
 // Reads a description. `where` names the file in messages; every problem found is listed, one a line,
 // each with its place in the file ("lv3.json: features[2] (ramp): \"height\" must be ...").
@@ -113,5 +145,9 @@ engine::Result<LevelDescription> loadLevel(const std::filesystem::path& file);
 
 // The level descriptions of a content folder (levels/lv*.json), by level number.
 std::vector<std::filesystem::path> levelFiles(const std::filesystem::path& contentDir);
+// The same for any kind of level: "lv", "map" or "race" followed by a number.
+std::vector<std::filesystem::path> levelFiles(const std::filesystem::path& contentDir, const std::string& prefix);
+// Every description of the folder: survival levels, then killer maps, then bonus races.
+std::vector<std::filesystem::path> allLevelFiles(const std::filesystem::path& contentDir);
 
 }  // namespace levelgen

@@ -1,8 +1,9 @@
-// stickdrive-levelgen: writes the survival level scenes from their descriptions.
+// stickdrive-levelgen: writes the level scenes from their descriptions.
 //
 //   stickdrive-levelgen [--content DIR] [--check] [NAME]...
 //
-// With no NAME every description in DIR/levels (lv1.json, lv2.json ...) is generated. A scene is only
+// With no NAME every description in DIR/levels (lv1.json ..., map1.json ..., race1.json ...) is
+// generated. A scene is only
 // rewritten when its text changes. --check writes nothing and lists every scene that disagrees with
 // its description (exit status 1), as the level tests do.
 #include <cstdio>
@@ -27,7 +28,7 @@ int usage(const std::string& problem) {
                "usage: stickdrive-levelgen [--content DIR] [--check] [NAME]...\n"
                "  --content DIR  the content folder (default %s)\n"
                "  --check        write nothing; report scenes that disagree with their descriptions\n"
-               "  NAME           a level (lv7); default: every levels/lv*.json\n",
+               "  NAME           a level (lv7, map3, race12); default: every level description\n",
                problem.c_str(), STICKDRIVE_DEFAULT_CONTENT_DIR);
   return 2;
 }
@@ -48,7 +49,7 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--help" || arg == "-h") {
-      usage("writes the survival level scenes from content/levels");
+      usage("writes the level scenes from content/levels");
       return 0;
     }
     if (arg == "--content") {
@@ -63,7 +64,7 @@ int main(int argc, char** argv) {
     }
   }
   if (names.empty())
-    for (const fs::path& file : levelgen::levelFiles(content)) names.push_back(file.stem().string());
+    for (const fs::path& file : levelgen::allLevelFiles(content)) names.push_back(file.stem().string());
   if (names.empty()) {
     std::fprintf(stderr, "stickdrive-levelgen: no level descriptions in %s\n", (content / "levels").c_str());
     return 1;

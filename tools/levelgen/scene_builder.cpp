@@ -5,6 +5,7 @@
 #include <fstream>
 #include <map>
 
+#include "tools/levelgen/arena_art.hpp"
 #include "tools/levelgen/level_random.hpp"
 #include "tools/levelgen/scene_art.hpp"
 
@@ -183,6 +184,43 @@ std::string formatValue(const Json& v, int indent, int width) {
 
 }  // namespace
 
+// The frame of a bonus race: the killer frame with the controller told so, and every button that
+// would replay the map or lead to the next one drawing a new race instead.
+void makeBonusFrame(Json& node, bool& controllerSeen) {
+  if (node.is_object()) {
+    if (node.value("type", "") == "GameControlerKiller") {
+      node["isBonusGame"] = true;
+      controllerSeen = true;
+    }
+    if (node.value("method", "") == "btnTryGame" || node.value("method", "") == "btnNextGame")
+      node["method"] = "btnRefrestGame";
+    for (auto& [key, value] : node.items()) makeBonusFrame(value, controllerSeen);
+  } else if (node.is_array()) {
+    for (Json& v : node) makeBonusFrame(v, controllerSeen);
+  }
+}
+
+engine::Result<Json> loadFrame(const std::filesystem::path& contentDir, LevelMode mode) {
+  if (mode == LevelMode::Survival) return loadFrame(contentDir);
+  const std::filesystem::path file = contentDir / "levels" / "arenaframe.json";
+  std::ifstream in(file);
+  if (!in) return engine::fail(file.string() + ": cannot be read (the objects every killer map and race shares)");
+  Json frame;
+  try {
+    frame = Json::parse(in);
+  } catch (const Json::parse_error& e) {
+    return engine::fail(file.string() + ": not valid JSON: " + e.what());
+  }
+  if (!frame.is_object() || !frame.contains("objects") || !frame["objects"].is_array())
+    return engine::fail(file.string() + ": must be {\"objects\": [...]}");
+  if (mode == LevelMode::Bonus) {
+    bool controllerSeen = false;
+    makeBonusFrame(frame, controllerSeen);
+    if (!controllerSeen) return engine::fail(file.string() + ": has no GameControlerKiller to make a bonus race of");
+  }
+  return frame;
+}
+
 engine::Result<Json> loadFrame(const std::filesystem::path& contentDir) {
   const std::filesystem::path file = contentDir / "levels" / "frame.json";
   std::ifstream in(file);
@@ -214,6 +252,14 @@ Json buildScene(const LevelDescription& level, const Terrain& terrain, const Jso
   for (std::size_t k = 0; k < level.obstacles.size(); ++k)
     for (const Json& o : obstacleObjects(level.obstacles[k], k, terrain)) obstacles.child(o);
   objects.push_back(obstacles);
+  if (levelModeOf(level.name) != LevelMode::Survival) {
+    Obj holes("Holes");
+    std::size_t k = 0;
+    for (const Pit& pit : terrain.pits)
+      if (pit.deadly) holes.child(holeObject(pit, k++));
+    if (k) objects.push_back(holes);
+    for (const Json& holder : arenaObjects(level.arena, terrain)) objects.push_back(holder);
+  }
   objects.push_back(flagObject(level.flag, terrain.heightAt(level.flag)));
   objects.push_back(Obj("SpawnPoint").at(0, terrain.heightAt(0) + 0.1));
   for (const Json& o : frame["objects"]) objects.push_back(o);
@@ -250,10 +296,39 @@ std::vector<std::string> sceneDifferences(const Json& generated, const nlohmann:
   return out;
 }
 
+namespace {
+
+// Arena things that must stand on the road (coins may float anywhere), and death holes, which only
+// the arena vehicle knows to die in. Each problem ends with a newline.
+std::string arenaProblems(const LevelDescription& level, const Terrain& terrain, const std::string& where) {
+  std::string problems;
+  if (levelModeOf(level.name) == LevelMode::Survival) {
+    for (std::size_t i = 0; i < level.features.size(); ++i)
+      if (level.features[i].type == FeatureType::Hole)
+        problems += where + ": features[" + std::to_string(i) +
+                    "] (hole): death holes belong to killer maps and bonus races; use a gap\n";
+    return problems;
+  }
+  for (std::size_t i = 0; i < level.arena.size(); ++i) {
+    const ArenaItem& a = level.arena[i];
+    if (a.type == ArenaItemType::Coins) continue;
+    for (const Point& p : arenaItemSpots(a, terrain))
+      if (int pit = terrain.pitAt(p.x, 0.6); pit >= 0) {
+        problems += where + ": arena[" + std::to_string(i) + "] (" + arenaItemName(a.type) + ") stands at " +
+                    formatNumber(p.x) + ", over the pit of features[" +
+                    std::to_string(terrain.pits[static_cast<std::size_t>(pit)].feature) + "]\n";
+        break;
+      }
+  }
+  return problems;
+}
+
+}  // namespace
+
 engine::Result<GeneratedLevel> generateLevel(const std::filesystem::path& contentDir, const std::string& name) {
   auto level = loadLevel(contentDir / "levels" / (name + ".json"));
   if (!level) return engine::fail(level.error());
-  auto frame = loadFrame(contentDir);
+  auto frame = loadFrame(contentDir, levelModeOf(name));
   if (!frame) return engine::fail(frame.error());
   GeneratedLevel out;
   out.description = std::move(level).value();
@@ -273,6 +348,7 @@ engine::Result<GeneratedLevel> generateLevel(const std::filesystem::path& conten
       problems += where + ": obstacles[" + std::to_string(i) + "] (" + obstacleName(out.description.obstacles[i].type) +
                   ") stands over the pit of features[" + std::to_string(out.terrain.pits[p].feature) + "]\n";
   }
+  problems += arenaProblems(out.description, out.terrain, where);
   if (!problems.empty()) {
     problems.pop_back();
     return engine::fail(problems);

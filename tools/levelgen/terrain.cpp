@@ -178,6 +178,10 @@ Terrain buildTerrain(const LevelDescription& level) {
       case FeatureType::Bumps:
         layBumps(b, f);
         break;
+      case FeatureType::Hole:
+        layPit(b, t, f.width, f.depth, f.step, i);
+        t.pits.back().deadly = true;
+        break;
     }
   }
 

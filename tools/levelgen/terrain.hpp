@@ -18,6 +18,7 @@ struct Pit {
   double from = 0, to = 0;
   double floor = 0;
   std::size_t feature = 0;
+  bool deadly = false;  // a death hole: its floor kills
 };
 
 // Where a bridge of planks spans a pit: its ends at road height `y`.
