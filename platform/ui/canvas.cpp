@@ -80,7 +80,10 @@ void Canvas::drawLayout(Renderer& renderer, const UiLayout& layout) {
         if (UiImage* image = b->target()) image->setTint(b->currentTint(e.interactable));
     for (OnScreenControl* c : e.object->getComponents<OnScreenControl>())
       if (c->enabled())
-        if (UiImage* image = c->target()) image->setTint(c->currentTint());
+        if (UiImage* image = c->target()) {
+          image->setTint(c->currentTint());
+          image->setPressedLook(c->looksHeld());
+        }
   }
   for (const UiElement& e : layout.elements()) {
     if (e.alpha <= 0) continue;

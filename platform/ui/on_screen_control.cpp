@@ -11,6 +11,10 @@ UiImage* OnScreenControl::target() const {
   return gameObject().getComponent<UiImage>();
 }
 
+bool OnScreenControl::looksHeld() const {
+  return held_ || engine().input().controlHeld(controlName);
+}
+
 Result<void> OnScreenControl::validate() const {
   if (controlName.empty()) return fail("controlName must name the control, such as \"gas\" or \"brake\"");
   return {};

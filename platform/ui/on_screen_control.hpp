@@ -1,7 +1,8 @@
 #pragma once
 // A held on-screen button with a name ("gas", "brake"): it reads held, through
 // engine.input().controlHeld(name), for every frame the mouse or any finger is down over it. While
-// held it tints its Image with pressedColor.
+// the control is held, by a pointer or by the automation driver, its Image shows the pressed look:
+// tinted with pressedColor, sunk onto its shadow, its icon (a pedal) pushed.
 //
 // The kit's UI compatibility switch (UiSystem::setUiCompatibility) decides what happens when other
 // UI lies over the control at the pointer: off (the default), the UI above takes the touch and the
@@ -25,7 +26,9 @@ class OnScreenControl : public Component {
   bool held() const { return held_; }
   void setHeld(bool held) { held_ = held; }
   UiImage* target() const;
-  Color currentTint() const { return held_ ? pressedColor : Color::white(); }
+  // Whether it looks held: under a pointer, or held under its name in any other way.
+  bool looksHeld() const;
+  Color currentTint() const { return looksHeld() ? pressedColor : Color::white(); }
 
   Result<void> validate() const;
 

@@ -149,9 +149,59 @@ void cart(const IconPainter& p) {
   p.circle(0.76f, 0.8f, 0.075f, p.color());
 }
 
+// A pedal plate seen from the driver's seat: a trapezoid (narrower at its far end) with cut corners,
+// rubber ribs across it in the darker shade and a light edge along its top.
+struct PedalPlate {
+  float top, bottom;          // y of its far and near edges
+  float topHalf, bottomHalf;  // half widths there
+  int ribs;
+};
+
+void pedalPlate(const IconPainter& p, const PedalPlate& plate) {
+  const float cut = 0.05f;
+  const float t = plate.top, b = plate.bottom, th = plate.topHalf, bh = plate.bottomHalf;
+  p.poly({{0.5f - th + cut, t},
+          {0.5f + th - cut, t},
+          {0.5f + th, t + cut},
+          {0.5f + bh, b - cut},
+          {0.5f + bh - cut, b},
+          {0.5f - bh + cut, b},
+          {0.5f - bh, b - cut},
+          {0.5f - th, t + cut}},
+         p.color());
+  p.line({{0.5f - th + cut, t + 0.012f}, {0.5f + th - cut, t + 0.012f}}, 0.024f, p.lighter());
+  const float span = b - t;
+  for (int k = 0; k < plate.ribs; ++k) {
+    const float y = t + span * (static_cast<float>(k) + 0.75f) / (static_cast<float>(plate.ribs) + 0.5f);
+    const float half = th + (bh - th) * (y - t) / span - 0.06f;
+    const float thickness = std::fmin(0.045f, span / (3.2f * static_cast<float>(plate.ribs)));
+    p.line({{0.5f - half, y}, {0.5f + half, y}}, thickness, p.darker());
+  }
+}
+
+// The accelerator: a tall plate hinged on the floor. Pressed, it tilts away about its hinge, so its
+// far edge comes down and it looks shorter.
+void gasPedal(const IconPainter& p, bool pressed) {
+  const PedalPlate plate = pressed ? PedalPlate{0.3f, 0.8f, 0.16f, 0.2f, 4} : PedalPlate{0.05f, 0.8f, 0.18f, 0.22f, 5};
+  p.roundRect(0.24f, 0.8f, 0.52f, 0.13f, 0.04f, p.darker());
+  pedalPlate(p, plate);
+}
+
+// The brake: a wide pad on an arm that comes down from under the dashboard. Pressed, it swings away
+// from the eye: higher up and smaller.
+void brakePedal(const IconPainter& p, bool pressed) {
+  const PedalPlate plate =
+      pressed ? PedalPlate{0.38f, 0.72f, 0.29f, 0.31f, 3} : PedalPlate{0.44f, 0.9f, 0.34f, 0.38f, 3};
+  p.poly({{0.44f, 0.02f}, {0.56f, 0.02f}, {0.58f, plate.top + 0.02f}, {0.42f, plate.top + 0.02f}}, p.darker());
+  p.poly(
+      {{0.38f, plate.top + 0.03f}, {0.62f, plate.top + 0.03f}, {0.56f, plate.top - 0.05f}, {0.44f, plate.top - 0.05f}},
+      p.darker());
+  pedalPlate(p, plate);
+}
+
 }  // namespace
 
-void drawIcon(Renderer& renderer, UiIcon icon, const Rect& box, Color color) {
+void drawIcon(Renderer& renderer, UiIcon icon, const Rect& box, Color color, bool pressed) {
   const float side = std::fmin(box.w, box.h);
   if (!(side > 0) || color.a <= 0) return;
   const Rect square{box.x + (box.w - side) / 2, box.y + (box.h - side) / 2, side, side};
@@ -221,6 +271,12 @@ void drawIcon(Renderer& renderer, UiIcon icon, const Rect& box, Color color) {
       break;
     case UiIcon::Menu:
       for (float y : {0.2f, 0.44f, 0.68f}) p.roundRect(0.14f, y, 0.72f, 0.12f, 0.05f, c);
+      break;
+    case UiIcon::GasPedal:
+      gasPedal(p, pressed);
+      break;
+    case UiIcon::BrakePedal:
+      brakePedal(p, pressed);
       break;
   }
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Flat icons drawn with shapes in one colour (lighter and darker shades of it for highlights), for
-// buttons and labels: pause, play, sound on/off, coin, arrows, home, retry, next, lock, star ...
+// buttons and labels: pause, play, sound on/off, coin, arrows, home, retry, next, lock, star ... and
+// the two pedals of the driving controls, which also have a pressed look (pushed away from the eye).
 #include <cstdint>
 #include <utility>
 
@@ -28,7 +29,9 @@ enum class UiIcon : std::uint8_t {
   Cart,
   Video,
   Trophy,
-  Menu
+  Menu,
+  GasPedal,
+  BrakePedal
 };
 
 template <>
@@ -51,10 +54,13 @@ struct EnumNames<UiIcon> {
                                                               {UiIcon::Cart, "cart"},
                                                               {UiIcon::Video, "video"},
                                                               {UiIcon::Trophy, "trophy"},
-                                                              {UiIcon::Menu, "menu"}};
+                                                              {UiIcon::Menu, "menu"},
+                                                              {UiIcon::GasPedal, "gasPedal"},
+                                                              {UiIcon::BrakePedal, "brakePedal"}};
 };
 
-// Draws the icon in the largest square centred in box (window pixels).
-void drawIcon(Renderer& renderer, UiIcon icon, const Rect& box, Color color);
+// Draws the icon in the largest square centred in box (window pixels); `pressed` draws the pressed
+// look of the icons that have one (the pedals), the others look the same.
+void drawIcon(Renderer& renderer, UiIcon icon, const Rect& box, Color color, bool pressed = false);
 
 }  // namespace engine

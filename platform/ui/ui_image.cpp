@@ -68,13 +68,17 @@ Rect grown(const Rect& r, float by) {
 }  // namespace
 
 void UiImage::draw(Renderer& renderer, const UiElement& element) const {
-  const Rect& rect = element.rect;
-  if (!(rect.w > 0 && rect.h > 0)) return;
+  if (!(element.rect.w > 0 && element.rect.h > 0)) return;
   const float u = element.unitPixels;
+  const bool sunk = pressedLook_ && shadowColor.a > 0;
+  // Pressed down onto its shadow: moved by the shadow's offset (canvas y up is pixel y down).
+  const Rect rect = sunk ? Rect{element.rect.x + shadowOffset.x * u, element.rect.y - shadowOffset.y * u,
+                                element.rect.w, element.rect.h}
+                         : element.rect;
   const float radius = cornerRadius * u;
   const Color fill = faded(multiply(color, tint_), element.alpha);
 
-  if (shadowColor.a > 0 && element.alpha > 0) {
+  if (shadowColor.a > 0 && element.alpha > 0 && !sunk) {
     // A soft shadow: the shape grown in steps, each step a faint layer; canvas y up is pixel y down.
     const Rect base{rect.x + shadowOffset.x * u, rect.y - shadowOffset.y * u, rect.w, rect.h};
     const float soft = shadowSoftness * u;
@@ -104,7 +108,7 @@ void UiImage::draw(Renderer& renderer, const UiElement& element) const {
     const float side = std::min(rect.w, rect.h) * std::clamp(iconSize, 0.0f, 1.0f);
     const Vec2 c = rect.center();
     drawIcon(renderer, icon, {c.x - side / 2, c.y - side / 2, side, side},
-             faded(multiply(iconColor, tint_), element.alpha));
+             faded(multiply(iconColor, tint_), element.alpha), pressedLook_);
   }
 }
 

@@ -44,12 +44,17 @@ class UiImage : public Component {
   // The colour a button or control multiplies in for its pressed or disabled look.
   void setTint(Color tint) { tint_ = tint; }
   Color tint() const { return tint_; }
+  // Set by an on-screen control while held: the image sinks onto its shadow (which is then hidden)
+  // and its icon shows its pressed look.
+  void setPressedLook(bool pressed) { pressedLook_ = pressed; }
+  bool pressedLook() const { return pressedLook_; }
 
   void draw(Renderer& renderer, const UiElement& element) const;
   Result<void> validate() const;
 
  private:
   Color tint_ = Color::white();
+  bool pressedLook_ = false;
 };
 
 }  // namespace engine

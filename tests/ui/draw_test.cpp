@@ -4,6 +4,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 #include "platform/render/image.hpp"
 #include "platform/render/null_renderer.hpp"
@@ -112,6 +115,64 @@ TEST_F(Drawing, PressedAndDisabledLooksTintTheButtonsImage) {
   frame();
   draw(root);
   EXPECT_EQ(recorder.ofKind("rect").back().color, Color::rgb(0x008000));
+}
+
+TEST_F(Drawing, AHeldPedalSinksOntoItsShadowAndIsDrawnPushed) {
+  GameObject& root = canvas("Canvas");
+  for (auto [name, icon] : {std::pair{"gas", UiIcon::GasPedal}, std::pair{"brake", UiIcon::BrakePedal}}) {
+    SCOPED_TRACE(name);
+    GameObject& pedal = element(root, name, {0.5f, 0.5f}, {0, 0}, {200, 200});
+    auto& image = pedal.addComponent<UiImage>();
+    image.shape = ImageShape::Circle;
+    image.color = Color::rgb(0x43a047);
+    image.icon = icon;
+    image.shadowColor = Color::rgb(0x000000, 0.3f);
+    image.shadowOffset = {0, -8};
+    pedal.addComponent<OnScreenControl>().controlName = name;
+    auto look = [&] {
+      frame();
+      draw(root);
+      std::vector<DrawCall> body, shadow;
+      for (const DrawCall& c : recorder.ofKind("circle")) (c.color.a < 0.5f ? shadow : body).push_back(c);
+      std::vector<Rect> iconParts;
+      for (const DrawCall& c : recorder.calls)
+        if (c.kind == "polygon" || c.kind == "polyline" || c.kind == "roundedRect") iconParts.push_back(c.box);
+      return std::tuple{body, shadow, iconParts};
+    };
+    const auto [upBody, upShadow, upIcon] = look();
+    ASSERT_FALSE(upBody.empty());
+    EXPECT_FALSE(upShadow.empty()) << "released, it stands above its shadow";
+
+    // Held by the driver (as the autopilot and scripts hold it), not by a pointer: it looks held all the same.
+    engine.input().push(ControlEvent{name, true});
+    const auto [downBody, downShadow, downIcon] = look();
+    ASSERT_FALSE(downBody.empty());
+    EXPECT_TRUE(downShadow.empty()) << "pressed, it sits on its shadow";
+    EXPECT_NEAR(downBody.front().box.center().y, upBody.front().box.center().y + 8, 0.01f) << "8 px lower";
+    EXPECT_NE(downBody.front().color, upBody.front().color) << "tinted with the pressed colour";
+    ASSERT_FALSE(downIcon.empty());
+    EXPECT_NE(downIcon, upIcon) << "the pedal itself is drawn pushed";
+
+    engine.input().push(ControlEvent{name, false});
+    const auto [againBody, againShadow, againIcon] = look();
+    EXPECT_EQ(againIcon, upIcon);
+    EXPECT_FALSE(againShadow.empty());
+    pedal.setActive(false);
+  }
+}
+
+TEST_F(Drawing, PedalsDrawnPushedStayInsideTheirBox) {
+  for (UiIcon icon : {UiIcon::GasPedal, UiIcon::BrakePedal}) {
+    RecordingRenderer r;
+    drawIcon(r, icon, {100, 200, 40, 40}, Color::white(), true);
+    ASSERT_FALSE(r.calls.empty());
+    for (const DrawCall& c : r.calls) {
+      EXPECT_GE(c.box.x, 98.0f);
+      EXPECT_GE(c.box.y, 198.0f);
+      EXPECT_LE(c.box.x + c.box.w, 142.0f);
+      EXPECT_LE(c.box.y + c.box.h, 242.0f);
+    }
+  }
 }
 
 TEST_F(Drawing, PanelCardsHaveASoftShadowAnOutlineAndAFillShare) {
