@@ -138,7 +138,7 @@ TEST(SoundgenClips, LengthsSuitTheirUse) {
     double minSeconds, maxSeconds;
   };
   const std::vector<Expect> table = {{"button", 0.03, 0.08}, {"engine", 0.9, 1.1},   {"win", 1.2, 1.8},
-                                     {"music", 16.0, 24.0},  {"coin", 0.2, 0.6},     {"shot", 0.2, 0.7},
+                                     {"music", 60.0, 80.0},  {"coin", 0.2, 0.6},     {"shot", 0.2, 0.7},
                                      {"deathcry", 0.8, 1.6}, {"explosion", 0.8, 2.2}};
   for (const Expect& e : table) {
     SCOPED_TRACE(e.name);
@@ -150,6 +150,34 @@ TEST(SoundgenClips, LengthsSuitTheirUse) {
       EXPECT_LE(c.seconds(), 0.8) << name;
     }
   }
+}
+
+// Normalised correlation of two equally long stretches of samples: 1 for the same music.
+double similarity(const std::vector<std::int16_t>& s, std::size_t a, std::size_t b, std::size_t length) {
+  double ab = 0, aa = 0, bb = 0;
+  for (std::size_t i = 0; i < length; ++i) {
+    const double x = s[a + i], y = s[b + i];
+    ab += x * y;
+    aa += x * x;
+    bb += y * y;
+  }
+  return ab / std::sqrt(aa * bb);
+}
+
+TEST(SoundgenClips, MusicIsAPieceInSectionsNotAShortLoopRepeated) {
+  // A level lasts up to a minute: the music must not come round again within it, and its four
+  // sixteen-second quarters (theme, verse, theme again, bridge) must each be music of their own.
+  const Clip& c = clip("music");
+  ASSERT_GE(c.seconds(), 60.0);
+  const std::size_t quarter = c.samples.size() / 4;
+  for (std::size_t i = 0; i < 4; ++i)
+    for (std::size_t j = i + 1; j < 4; ++j)
+      EXPECT_LT(similarity(c.samples, i * quarter, j * quarter, quarter), 0.9)
+          << "quarters " << i + 1 << " and " << j + 1 << " are nearly the same";
+  // The shorter repeats a loop of a few bars would have: a half or a quarter later, it sounds
+  // different (a two-bar groove repeated would not).
+  for (std::size_t lag : {quarter / 2, quarter})
+    EXPECT_LT(similarity(c.samples, 0, lag, c.samples.size() - lag), 0.9) << "a repeat after " << lag << " samples";
 }
 
 TEST(SoundgenClips, ScreamsAreNineDifferentVoices) {
@@ -178,7 +206,9 @@ TEST(SoundgenFiles, CommittedSoundsMatchTheGenerator) {
     if (entry.path().extension() != ".wav") continue;
     EXPECT_TRUE(allClips().count(entry.path().stem().string())) << entry.path() << " has no recipe";
   }
-  EXPECT_LT(total, 3u * 1024 * 1024);
+  // A minute of music at 22050 Hz is 2.8 MB of the whole; everything else is about 1.4 MB.
+  EXPECT_LT(total, 5u * 1024 * 1024);
+  EXPECT_LT(fs::file_size(folder / "music.wav"), 3'000'000u);
 }
 
 TEST(SoundgenWav, HeaderDescribesTheSamples) {
