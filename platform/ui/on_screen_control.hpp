@@ -22,6 +22,11 @@ class OnScreenControl : public Component {
  public:
   std::string controlName;
   Color pressedColor = Color::rgb(0xb4b4b4);
+  // The keyboard key that works the same pedal in the game ("left" beside "gas"): while it is held
+  // the control looks held too, so a player at a keyboard sees the pedal go down. Only the look:
+  // controlHeld(name) stays the control's own. Empty for none; else left, right, up, down, space,
+  // enter or escape.
+  std::string key;
 
   bool held() const { return held_; }
   void setHeld(bool held) { held_ = held; }

@@ -92,6 +92,7 @@ void registerUiComponents(ComponentRegistry& registry) {
   registry.add<OnScreenControl>("OnScreenControl")
       .field("controlName", &OnScreenControl::controlName)
       .field("pressedColor", &OnScreenControl::pressedColor)
+      .field("key", &OnScreenControl::key)
       .check([](const OnScreenControl& c) { return c.validate(); });
 }
 

@@ -145,6 +145,8 @@ TEST_F(ContentUi, BadUiContentIsReportedWithItsPlace) {
       {R"({"type": "Text", "alignment": "centre"})", R"(expected one of "upperLeft")"},
       {R"({"type": "CanvasGroup", "alpha": 2})", "alpha must be between 0 and 1, got 2"},
       {R"({"type": "OnScreenControl"})", "controlName must name the control"},
+      {R"({"type": "OnScreenControl", "controlName": "gas", "key": "pedal"})",
+       R"(key must be left, right, up, down, space, enter or escape, got "pedal")"},
       {R"({"type": "GridLayoutGroup", "padding": [1, 2, 3]})", "[left, right, top, bottom]"},
       {R"({"type": "GridLayoutGroup", "constraint": "fixedColumnCount", "constraintCount": 0})",
        "constraintCount must be 1 or more"},

@@ -161,6 +161,32 @@ TEST_F(Drawing, AHeldPedalSinksOntoItsShadowAndIsDrawnPushed) {
   }
 }
 
+TEST_F(Drawing, APedalLooksHeldWhileItsKeyIsHeldButOnlyLooks) {
+  GameObject& root = canvas("Canvas");
+  GameObject& pedal = element(root, "Gas", {0.5f, 0.5f}, {0, 0}, {200, 200});
+  pedal.addComponent<UiImage>().icon = UiIcon::GasPedal;
+  auto& control = pedal.addComponent<OnScreenControl>();
+  control.controlName = "gas";
+  control.key = "left";
+  auto icon = [&] {
+    frame();
+    draw(root);
+    std::vector<Rect> parts;
+    for (const DrawCall& c : recorder.calls)
+      if (c.kind == "polygon") parts.push_back(c.box);
+    return parts;
+  };
+  const auto released = icon();
+  engine.input().push(KeyEvent{Key::Right, true});
+  EXPECT_EQ(icon(), released) << "another key";
+  engine.input().push(KeyEvent{Key::Left, true});
+  EXPECT_NE(icon(), released);
+  EXPECT_TRUE(control.looksHeld());
+  EXPECT_FALSE(engine.input().controlHeld("gas")) << "the key holds the look, not the control";
+  engine.input().push(KeyEvent{Key::Left, false});
+  EXPECT_EQ(icon(), released);
+}
+
 TEST_F(Drawing, PedalsDrawnPushedStayInsideTheirBox) {
   for (UiIcon icon : {UiIcon::GasPedal, UiIcon::BrakePedal}) {
     RecordingRenderer r;
