@@ -23,8 +23,14 @@ fi
 
 if [ "$(id -u)" -ne 0 ]; then
   echo "stickdrive needs these Debian packages:$missing"
-  echo "Install them with:"
-  echo "  sudo apt-get update && sudo apt-get install -y$missing"
+  if command -v sudo >/dev/null 2>&1; then
+    echo "Install them with:"
+    echo "  sudo apt-get update && sudo apt-get install -y$missing"
+  else
+    # A minimal Debian has no sudo either: say how to do it as root.
+    echo "Install them as root (su -), with:"
+    echo "  apt-get update && apt-get install -y$missing"
+  fi
   exit 1
 fi
 
