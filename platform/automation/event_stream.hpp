@@ -1,6 +1,7 @@
 #pragma once
 // The automation driver's output: one JSON object a line, flushed at once, in the order things
-// happen (host messages, log lines, scene loads, sounds, answers).
+// happen (host messages, log lines, scene loads, sounds, answers). A log line says its level:
+// {"event":"log","text":"OnLevelWasLoaded: lv3","level":"debug"}, or "warning".
 #include <initializer_list>
 #include <nlohmann/json.hpp>
 #include <ostream>
