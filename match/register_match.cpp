@@ -5,6 +5,7 @@
 #include "match/canvas_panel_single.hpp"
 #include "match/init_scripts.hpp"
 #include "match/register_game_controler.hpp"
+#include "match/register_game_controler_killer.hpp"
 #include "platform/core/statics.hpp"
 #include "platform/fx/animator.hpp"
 
@@ -33,4 +34,5 @@ void registerMatchComponents(engine::ComponentRegistry& registry) {
       .method("DESTROYGAMEOBJECT", &AnimatorPopUpScript::DESTROYGAMEOBJECT);
 
   registerGameControler(registry);
+  registerGameControlerKiller(registry);
 }

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "foundation/run_ending.hpp"
+#include "match/arena_fail_panel.hpp"
 #include "match/canvas_panel_single.hpp"
 #include "match/game_controler.hpp"
 #include "platform/core/engine.hpp"
@@ -31,25 +33,24 @@ void Die(engine::Component& head, const engine::TemplateRef& blood,
   head.engine().destroy(**made, 3.0f);
 }
 
-// The fail panel of killer and bonus runs, chosen by the panel set's mode.
-void ShowArenaFailPanel(const char* who) {
-  CanvasPanelSingle* panels = CanvasPanelSingle::Instance();
-  const GameMode mode = panels ? panels->getGameMode() : GameMode::None;
-  // The killer and bonus controller (GameControlerKiller) owns these panels' actions; until it is
-  // part of the game a death in those modes opens no panel.
-  const nlohmann::json modeName = engine::FieldCodec<GameMode>::write(mode);
-  engine::Log::line(std::string(who) + ": the driver died in mode " +
-                    (modeName.is_string() ? modeName.get<std::string>() : modeName.dump()) +
-                    "; the killer and bonus fail panel needs GameControlerKiller, which this build does not have");
+// The ending of a death: the run's one ending is claimed first, so a driver who dies after the run was
+// already won (or a second head of the same vehicle) asks for no fail panel.
+bool ClaimsTheEnding(const engine::Component& head) {
+  RunEnding* ending = RunEnding::Of(head.gameObject());
+  return !ending || ending->beginEnding();
 }
 
 }  // namespace
 
 void headhuman::onTriggerEnter(engine::Component& other) {
   if (!IsFatal(other.gameObject())) return;
+  // A head dies once: touches delivered in the same physics step as the fatal one, before its trigger
+  // is off, change nothing.
+  if (dead_) return;
+  dead_ = true;
   isPlayerDie = true;
   Die(*this, blood, cicleCheck, adPlay);
-  WaitDie();
+  if (ClaimsTheEnding(*this)) WaitDie();
 }
 
 void headhuman::WaitDie() {
@@ -60,7 +61,7 @@ engine::Routine headhuman::waitDie() {
   co_await engine::WaitForSeconds{1.0};
   if (!isFree) {
     isPlayerDie = true;
-    ShowArenaFailPanel("headhuman");
+    ArenaFailPanel::Show("headhuman");
     co_return;
   }
   GameControler* controller = GameControler::Instance();
@@ -84,8 +85,10 @@ engine::Routine headhuman::waitDie() {
 
 void headhuman1::onTriggerEnter(engine::Component& other) {
   if (!IsFatal(other.gameObject())) return;
+  if (dead_) return;
+  dead_ = true;
   Die(*this, blood, cicleCheck, adPlay);
-  WaitDie();
+  if (ClaimsTheEnding(*this)) WaitDie();
 }
 
 void headhuman1::WaitDie() {
@@ -95,5 +98,5 @@ void headhuman1::WaitDie() {
 engine::Routine headhuman1::waitDie() {
   co_await engine::WaitForSeconds{1.0};
   engine().setTimeScale(0);
-  ShowArenaFailPanel("headhuman1");
+  ArenaFailPanel::Show("headhuman1");
 }

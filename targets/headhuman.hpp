@@ -22,10 +22,12 @@ class headhuman : public Singleton<headhuman> {
   bool isFree = false;  // survival vehicle: the survival fail panel
 
   void onTriggerEnter(engine::Component& other) override;
+  bool dead() const { return dead_; }
 
  private:
   void WaitDie();
   engine::Routine waitDie();
+  bool dead_ = false;
 };
 
 // The simpler head of killer and bonus vehicles: leaves isPlayerDie alone and freezes the game before
@@ -37,8 +39,10 @@ class headhuman1 : public engine::Component {
   engine::Ref<engine::AudioSource> adPlay;
 
   void onTriggerEnter(engine::Component& other) override;
+  bool dead() const { return dead_; }
 
  private:
   void WaitDie();
   engine::Routine waitDie();
+  bool dead_ = false;
 };

@@ -3,12 +3,15 @@
 #include <string>
 
 #include "targets/ball.hpp"
+#include "targets/bullet_controler.hpp"
 #include "targets/finish.hpp"
+#include "targets/gun_controler.hpp"
 #include "targets/headhuman.hpp"
 #include "targets/hit_control.hpp"
 #include "targets/patrol_waypoint.hpp"
 #include "targets/rope.hpp"
 #include "targets/state_character.hpp"
+#include "targets/stickman_enermies.hpp"
 
 void registerTargetsComponents(engine::ComponentRegistry& registry) {
   registry.add<headhuman>("headhuman")
@@ -21,6 +24,28 @@ void registerTargetsComponents(engine::ComponentRegistry& registry) {
       .field("blood", &headhuman1::blood)
       .field("cicleCheck", &headhuman1::cicleCheck)
       .field("adPlay", &headhuman1::adPlay);
+
+  registry.add<StickmanEnermies>("StickmanEnermies")
+      .field("effectBlood", &StickmanEnermies::effectBlood)
+      .field("boneStickMan", &StickmanEnermies::boneStickMan)
+      .field("isSwing", &StickmanEnermies::isSwing)
+      .field("DesBone", &StickmanEnermies::DesBone)
+      .field("stickmanener", &StickmanEnermies::stickmanener)
+      .field("exploseBlood", &StickmanEnermies::exploseBlood)
+      .field("health", &StickmanEnermies::health);
+
+  registry.add<GunControler>("GunControler")
+      .field("posBullet", &GunControler::posBullet)
+      .field("Bullet", &GunControler::Bullet)
+      .field("effectFire", &GunControler::effectFire)
+      .field("frameFire", &GunControler::frameFire)
+      .field("countFrame", &GunControler::countFrame)
+      .field("damage", &GunControler::damage);
+
+  registry.add<BulletControler>("BulletControler")
+      .field("bulletBox", &BulletControler::bulletBox)
+      .field("effectTnt", &BulletControler::effectTnt)
+      .field("isDesTroy", &BulletControler::isDesTroy);
 
   registry.add<finish>("finish");
   registry.add<HitControl>("HitControl");

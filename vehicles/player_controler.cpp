@@ -1,6 +1,5 @@
 #include "vehicles/player_controler.hpp"
 
-#include <climits>
 #include <string>
 
 #include "foundation/player_prefs.hpp"
@@ -12,6 +11,7 @@
 #include "platform/core/game_object.hpp"
 #include "platform/core/log.hpp"
 #include "platform/ui/text.hpp"
+#include "vehicles/pedal_drive.hpp"
 
 void PlayerControler::start() {
   SoundSwitch::Apply();
@@ -19,41 +19,13 @@ void PlayerControler::start() {
 
 void PlayerControler::update() {
   Move();
-  // The engine sound follows the pedals. A held pedal asks for it every frame, but a source that is
-  // already sounding is left alone: playing it again would restart the loop sixty times a second.
-  if (!SoundSwitch::IsOn()) return;
-  SoundControler* bank = SoundControler::Instance();
-  engine::AudioSource* gas = bank ? bank->SoundGas.get() : nullptr;
-  if (!gas) return;
-  if (checkGas) {
-    if (!gas->isPlaying()) gas->play();
-  } else {
-    gas->stop();
-  }
+  PedalDrive::FollowEngineSound(checkGas);
 }
 
 void PlayerControler::Move() {
-  engine::Input& input = engine().input();
-  float speed = 0;
-  float torque = kIdleTorque;
-  // The accelerator is tested first, so both pedals together drive forward. The counter is shared:
-  // going straight from one pedal to the other carries the ramp on. It has no upper bound; it only
-  // stops short of overflowing.
-  if (input.keyHeld(engine::Key::Left) || input.controlHeld("gas")) {
-    if (icount < INT_MAX) ++icount;
-    speed = static_cast<float>(icount);
-    torque = kDriveTorque;
-    checkGas = true;
-  } else if (input.keyHeld(engine::Key::Right) || input.controlHeld("brake")) {
-    if (icount < INT_MAX) ++icount;
-    speed = -static_cast<float>(icount);
-    torque = kDriveTorque;
-    checkGas = true;
-  } else {
-    icount = kRampStart;
-    checkGas = false;
-  }
-  SetSpeedPlayer(speed, torque);
+  const PedalDrive::Setting s = PedalDrive::Read(engine().input(), icount);
+  checkGas = s.checkGas;
+  SetSpeedPlayer(s.motorSpeed, s.maxMotorTorque);
 }
 
 void PlayerControler::SetSpeedPlayer(float motorSpeed, float motorTorque) {
@@ -87,8 +59,9 @@ void PlayerControler::onTriggerEnter(engine::Component& other) {
   if (o.compareTag("flag")) {
     // The flag's collider is switched off at the first touch so the flag counts once. Several parts
     // of the vehicle can start touching it in the same physics step; those later reports find the
-    // collider already off and are ignored.
-    if (other.enabled()) {
+    // collider already off and are ignored. A driver who has already died does not win: the fail
+    // panel stays, with its buttons.
+    if (other.enabled() && beginEnding()) {
       playIfSoundOn(&SoundControler::clipWin);
       other.setEnabled(false);
       startRoutine(waitWinGame());

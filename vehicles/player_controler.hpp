@@ -4,23 +4,24 @@
 // the finish flag (score + 1, win panel one second later, the level frozen).
 #include <vector>
 
+#include "foundation/run_ending.hpp"
 #include "foundation/singleton.hpp"
 #include "foundation/sound_controler.hpp"
 #include "platform/core/ref.hpp"
 #include "platform/core/routine.hpp"
 #include "platform/physics/hinge_joint2d.hpp"
 #include "platform/physics/wheel_joint2d.hpp"
+#include "vehicles/pedal_drive.hpp"
 
 namespace engine {
 class ComponentRegistry;
 }
 
-class PlayerControler : public Singleton<PlayerControler> {
+// It holds its run's ending: a driver who has died cannot win afterwards.
+class PlayerControler : public Singleton<PlayerControler>, public RunEnding {
  public:
   // The motor ramp starts here: the first frame of a press asks for 2001 degrees per second.
-  static constexpr int kRampStart = 2000;
-  static constexpr float kDriveTorque = 600000;
-  static constexpr float kIdleTorque = 10000;
+  static constexpr int kRampStart = PedalDrive::kRampStart;
 
   engine::Ref<engine::WheelJoint2D> backWheel;                // receives every motor setting first
   engine::Ref<engine::WheelJoint2D> frontWneel;               // then the same setting

@@ -124,14 +124,16 @@ TEST(DriverHead, TheCryIsHeardEvenWithSoundSwitchedOffButTheGlobalAudioIsMuted) 
   EXPECT_TRUE(engine::AudioListener::pause());
 }
 
-TEST(DriverHead, TwoTouchesInOneStepAskForTheFailPanelTwice) {
+TEST(DriverHead, TwoTouchesInOneStepEndTheRunOnce) {
   GameHarness h;
   startLevel(h);
   tagged(h, "rock", "stone");
   tagged(h, "crate", "box");
+  h.clearEvents();
   h.run("contact player0/driver/head rock\ncontact player0/driver/head crate\nframes 61");
-  // Both were handled in full; the second request binds the same panel again.
-  EXPECT_EQ(count(h.hostMessages(), "ClickGameFail"), 2);
+  // The head died at the first touch; the second, in the same step, changes nothing.
+  EXPECT_EQ(count(h.hostMessages(), "ClickGameFail"), 1);
+  EXPECT_EQ(count(sounds(h), "play player0/driver/head drivercry"), 1);
   EXPECT_TRUE(active(h, "Canvas/PanelOver"));
 }
 

@@ -280,12 +280,30 @@ TEST(VehicleWin, OneFlagCountsOnceEvenWhenTouchedTwiceInOneStep) {
   EXPECT_EQ(std::count(host.begin(), host.end(), "ClickGameWin"), 1);
 }
 
-TEST(VehicleWin, ASecondFlagStartsASecondWin) {
+TEST(VehicleWin, ASecondFlagWinsNothingMore) {
   GameHarness h;
   startLevel(h);
   tagged(h, "Flag2", "flag").getComponent<engine::BoxCollider2D>()->setTrigger(true);
   h.run("contact player0 Flag\ncontact player0 Flag2\nframes 62");
-  EXPECT_EQ(h.value("print pref-int 分数"), 2) << "each flag adds its win";
+  EXPECT_EQ(h.value("print pref-int 分数"), 1) << "a run is won once";
+  const Strings host = h.hostMessages();
+  EXPECT_EQ(std::count(host.begin(), host.end(), "ClickGameWin"), 1);
+}
+
+TEST(VehicleWin, ADeadDriverRollingOntoTheFlagDoesNotWin) {
+  GameHarness h;
+  startLevel(h);
+  tagged(h, "rock", "stone");
+  h.run("contact player0/driver/head rock\nframes 30\ncontact player0 Flag\nframes 92");
+  EXPECT_EQ(h.value("print pref-int 分数"), 0);
+  EXPECT_TRUE(h.value("print active Canvas/PanelOver").get<bool>()) << "the fail panel stays";
+  EXPECT_FALSE(h.value("print active Canvas/PanelWin").get<bool>());
+  EXPECT_EQ(h.value("print state")["timeScale"], 1);
+  // The fail panel's buttons still work: retry leaves for another level.
+  h.run("click Canvas/PanelOver/panelimg/btnTry\nframes 1", true);
+  const Strings host = h.hostMessages();
+  EXPECT_EQ(std::count(host.begin(), host.end(), "ClickGameWin"), 0);
+  EXPECT_EQ(std::count(host.begin(), host.end(), "ClickbtnTryGame"), 1);
 }
 
 TEST(VehicleWin, ALateContactAfterTheWinOnlyPlaysItsSound) {

@@ -1,0 +1,74 @@
+#pragma once
+// Runs one match of killer mode ("map" scenes) or of the racing bonus ("race" scenes): at the start it
+// shows the stored kill score and coins, applies the sound switch and brings in the vehicle chosen in
+// the shop with the camera on it. It serves the match's buttons (pause, continue, replay, a new race,
+// next, menu) and the advert that doubles a won run's coin bonus. The vehicle, the stickmen and the run
+// endings write its score fields and labels.
+#include <string>
+
+#include "foundation/singleton.hpp"
+#include "platform/core/game_object.hpp"
+#include "platform/core/ref.hpp"
+#include "platform/render/camera.hpp"
+#include "platform/ui/text.hpp"
+
+namespace engine {
+class ComponentRegistry;
+}
+
+class GameControlerKiller : public Singleton<GameControlerKiller> {
+ public:
+  // Bonus races are the scenes "race1" to "race18".
+  static constexpr int kRaceCount = 18;
+  // The advert kind of the doubled coin bonus; the host grants it by sending "Reward" + this back.
+  static constexpr const char* kX2CoinReward = "btnX2CoinReward";
+
+  engine::Ref<engine::Text> lbScoreMenu;     // the stored kill score during the match
+  engine::Ref<engine::Text> lbScoreWinGame;  // the kill score on the scene's own win panel
+  engine::Ref<engine::Text> lbCoinsMenu;     // the stored coins during the match
+  engine::Ref<engine::Text> lbCoinBonus;
+  engine::Ref<engine::Text> lbKill;
+  engine::Ref<engine::Text> lbHitBody;
+  engine::Ref<engine::Text> lbCoinCollect;
+  int Score = 0;      // the kill score last written to the store
+  int Coins = 0;      // the coin total last written after a pick-up or a kill
+  int CoinBonus = 0;  // the coin bonus of the last won run; the advert pays twice this
+  engine::ObjectRef PanelgameWin;
+  engine::ObjectRef PanelPause;
+  engine::ObjectRef PanelLoading;
+  engine::ObjectRef panelOver;
+  engine::ObjectRef panelRewardX2Coin;
+  engine::Ref<engine::Camera> mainCamera;
+  engine::ObjectRef posPlayer;  // where the vehicle is placed
+  engine::ObjectRef InitCar;    // the vehicle brought into the match
+  bool isBonusGame = false;     // a racing bonus scene: its own win bonus, no coins per kill
+
+  void start() override;
+
+  void btnPause();
+  void btnContinueGame();
+  void btnTryGame();
+  void btnRefrestGame();
+  void btnNextGame();
+  void btnMenu();
+  void btnX2CoinReward();
+  void ClosePanelRewardx2Coin();
+  void btnMoreGame();
+
+  // The grant of the doubled-coin advert: one shared function working on the scene's current
+  // controller, so a grant that arrives after a scene change still pays into the store.
+  static void RewardX2Coin();
+
+ private:
+  friend void registerGameControlerKiller(engine::ComponentRegistry& registry);
+
+  void CameraSetting();
+  void reportUiEvent(const char* name);
+  // Hides the pause, fail and win panels that are set, before the match is left or replayed.
+  void hideRunPanels();
+  bool sceneExists(const std::string& name) const;
+  // True when the scene exists; otherwise says so and the button leaves everything as it is.
+  bool canLeaveTo(const std::string& name, const char* button) const;
+
+  std::string strNameCar = "playervip";
+};
