@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <set>
 
 #include "menus/in_app_manager.hpp"
@@ -333,6 +334,40 @@ TEST_F(Shop, BackGoesToTheMenuAndTheSceneJumpsThatLeadNowhereStay) {
   h->run("click ShopUI/btnBack");
   EXPECT_EQ(clicks(*h), Strings{"ClickBackToSelectModel"});
   EXPECT_EQ(h->value("print state")["scene"], "menu");
+}
+
+}  // namespace
+
+namespace {
+
+// Every shape of a template, keyed by the slash path of the object that draws it.
+void collectShapes(const json& object, const std::string& path, std::multimap<std::string, json>& out) {
+  const std::string here = path.empty() ? std::string("") : path + "/" + object.value("name", "");
+  for (const json& c : object.value("components", json::array()))
+    if (c["type"] == "ShapeRenderer") out.emplace(here + " @" + object.value("position", json::array()).dump(), c);
+  for (const json& child : object.value("children", json::array()))
+    collectShapes(child, here.empty() ? "." : here, out);
+}
+
+json readTemplate(const std::string& path) {
+  std::ifstream file(contentDir() / "resources" / (path + ".json"));
+  return json::parse(file);
+}
+
+TEST(ShopModels, EachDisplayModelIsDrawnExactlyLikeTheVehicleItSells) {
+  for (int n = 0; n <= 5; ++n) {
+    SCOPED_TRACE(n);
+    json drivable = readTemplate("PlayerVip/playervip" + std::to_string(n));
+    json display = readTemplate("Playerviplock/playerviplock" + std::to_string(n));
+    // The display model's own first two children are its lock marker and its name plate.
+    ASSERT_GE(display["children"].size(), 2u);
+    display["children"].erase(display["children"].begin(), display["children"].begin() + 2);
+    std::multimap<std::string, json> sold, shown;
+    collectShapes(drivable, "", sold);
+    collectShapes(display, "", shown);
+    EXPECT_FALSE(sold.empty());
+    EXPECT_EQ(shown, sold);
+  }
 }
 
 }  // namespace
