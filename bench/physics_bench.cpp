@@ -1,4 +1,4 @@
-// The cost of one physics frame in a busy level (tests/physics/busy_level.hpp), stepped through the
+// The cost of one physics frame in a busy level (scenarios/physics/busy_level.hpp), stepped through the
 // engine (components, transform exchange, trigger delivery, the engine's frame) against the same
 // world built and stepped in bare Box2D, in the same run. Both run the same course bit for bit (the
 // counters show both distances). Target: the engine's frame costs no more than 1.15 times bare
@@ -8,7 +8,8 @@
 #include <chrono>
 
 #include "platform/core/log.hpp"
-#include "tests/physics/busy_level.hpp"
+#include "scenarios/physics/busy_level.hpp"
+#include "scenarios/physics/determinism_scenario.hpp"
 
 namespace {
 
@@ -76,6 +77,16 @@ void BM_EngineOverBox2D(benchmark::State& state) {
   state.counters["ratio"] = engineSeconds / bareSeconds;
 }
 BENCHMARK(BM_EngineOverBox2D)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// A frame of the determinism scenario (the level in small the physics tests replay bit for bit):
+// a vehicle on its pedal pattern, a bomb, crates, a ragdoll knocked loose and coins that go away.
+void BM_DeterminismScenarioFrame(benchmark::State& state) {
+  Log::setStderrEnabled(false);
+  physics_scenarios::DeterminismScenario scenario;
+  for (auto _ : state) scenario.run(1);
+  state.counters["metres"] = scenario.vehicle.chassis->position().x;
+}
+BENCHMARK(BM_DeterminismScenarioFrame)->Iterations(900)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

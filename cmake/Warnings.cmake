@@ -33,6 +33,9 @@ function(stickdrive_test name)
   endif()
   add_executable(test_${name} ${ARG_SOURCES})
   target_link_libraries(test_${name} PRIVATE stickdrive_options ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  if(TARGET stickdrive_test_support)
+    target_link_libraries(test_${name} PRIVATE stickdrive_test_support)
+  endif()
   target_compile_definitions(test_${name} PRIVATE
     STICKDRIVE_CONTENT_DIR="${STICKDRIVE_SOURCE_CONTENT_DIR}"
     STICKDRIVE_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}")

@@ -16,6 +16,7 @@
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
 #include "tests/audio/wav_fixture.hpp"
+#include "tests/support/log_capture.hpp"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -42,11 +43,6 @@ class Sources : public ::testing::Test {
     device.setListener([this](const AudioEvent& e) {
       events.push_back(e.op + " " + e.label + " " + e.clip + (e.op == "stop" ? "" : " " + std::to_string(e.volume)));
     });
-    sink = Log::addSink([this](std::string_view l) { logged.emplace_back(l); });
-  }
-  ~Sources() override {
-    Log::removeSink(sink);
-    sink = 0;
   }
 
   void scene(const std::string& name, const std::string& objects) {
@@ -61,18 +57,13 @@ class Sources : public ::testing::Test {
   void frames(int n) {
     for (int i = 0; i < n; ++i) engine.step(1.0 / 60);
   }
-  int loggedWith(const std::string& text) const {
-    int n = 0;
-    for (const auto& l : logged) n += l.find(text) != std::string::npos;
-    return n;
-  }
+  int loggedWith(const std::string& text) const { return log.count(text); }
 
   // Declared in the order they must outlive each other: the engine goes first, releasing its
   // sources' voices on the device, which still reports to `events`.
   std::vector<std::string> events;
-  std::vector<std::string> logged;
-  int sink = 0;
-  audio_test::TempFolder content;
+  LogCapture log;
+  ScratchFolder content{"audio-sources"};
   ContentLibrary library;
   NullAudioDevice device;
   Engine engine;

@@ -124,7 +124,7 @@ TEST_F(NullDevice, LoadingCachesClipsAndDescribesThem) {
 }
 
 TEST_F(NullDevice, MissingOrBrokenClipsAreErrorsNamingTheFile) {
-  TempFolder dir("null-bad");
+  ScratchFolder dir("null-bad");
   WavLayout truncated;
   truncated.declaredData = 1 << 20;
   writeBytes(dir.path() / "cut.wav", wavBytes(truncated));

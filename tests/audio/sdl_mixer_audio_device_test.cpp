@@ -10,6 +10,7 @@
 
 #include "platform/audio/open_audio_device.hpp"
 #include "platform/core/log.hpp"
+#include "tests/support/log_capture.hpp"
 
 using namespace engine;
 
@@ -96,9 +97,12 @@ TEST_F(SdlMixer, OnlyOneOutputAtATime) {
 TEST(OpenAudioDevice, FallsBackToTheNullDeviceWithALogLine) {
   setenv("SDL_AUDIODRIVER", "no_such_audio_driver", 1);
   std::vector<std::string> lines;
-  int sink = Log::addSink([&](std::string_view l) { lines.emplace_back(l); });
-  auto device = openAudioDevice({kSounds, false});
-  Log::removeSink(sink);
+  decltype(openAudioDevice({kSounds, false})) device;
+  {
+    LogCapture log;
+    device = openAudioDevice({kSounds, false});
+    lines = log.lines;
+  }
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   ASSERT_NE(device, nullptr);
   EXPECT_EQ(device->backendName(), "null");

@@ -15,7 +15,7 @@ using namespace audio_test;
 namespace {
 
 TEST(WavInfo, ReadsWellFormedVariants) {
-  TempFolder dir("wav-good");
+  ScratchFolder dir("wav-good");
   struct Case {
     const char* what;
     WavLayout layout;
@@ -51,7 +51,7 @@ TEST(WavInfo, ReadsWellFormedVariants) {
 }
 
 TEST(WavInfo, RejectsBrokenFilesSayingWhatIsWrong) {
-  TempFolder dir("wav-bad");
+  ScratchFolder dir("wav-bad");
   struct Case {
     const char* what;
     std::vector<std::uint8_t> bytes;

@@ -10,6 +10,7 @@
 
 #include "platform/core/statics.hpp"
 #include "platform/host/host_bridge.hpp"
+#include "tests/support/scratch_folder.hpp"
 
 using namespace engine;
 using nlohmann::json;
@@ -31,16 +32,12 @@ struct Counter : Component {
 class DriverTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root = fs::temp_directory_path() / ("stickdrive-driver-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root);
     fs::create_directories(root / "content" / "scenes");
     std::ofstream(root / "content" / "scenes" / "menu.json") << R"({"objects": [
       {"name": "Menu", "tag": "ui", "position": [2, 3], "components": [{"type": "Counter"}],
        "children": [{"name": "Hidden", "active": false, "tag": "ui"}]}]})";
     std::ofstream(root / "content" / "scenes" / "other.json") << R"({"objects": [{"name": "Other"}]})";
   }
-  void TearDown() override { fs::remove_all(root); }
 
   // Runs the script in a fresh process-like runtime; returns the output events.
   std::vector<json> run(const std::string& script, bool stopAtError = false, int* status = nullptr) {
@@ -80,7 +77,8 @@ class DriverTest : public ::testing::Test {
       if (e["event"] == "value") out.push_back(e["value"]);
     return out;
   }
-  fs::path root;
+  ScratchFolder scratch{"driver"};
+  const fs::path root = scratch.path();
 };
 
 TEST_F(DriverTest, PrintsObjectsFieldsPrefsAndState) {

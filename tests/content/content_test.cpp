@@ -8,6 +8,7 @@
 #include "platform/content/component_registry.hpp"
 #include "platform/content/content_library.hpp"
 #include "platform/core/engine.hpp"
+#include "tests/support/content_folder.hpp"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -62,21 +63,17 @@ class Content : public ::testing::Test {
         .field("spawn", &Widget::spawn)
         .field("actions", &Widget::actions)
         .method("btnPress", &Widget::btnPress);
-    root = fs::temp_directory_path() / ("stickdrive-content-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root);
-    fs::create_directories(root / "scenes");
     fs::create_directories(root / "resources" / "Props");
     fs::create_directories(root / "sounds");
     library = std::make_unique<ContentLibrary>(root);
     engine.setSceneSource(library.get());
   }
-  void TearDown() override { fs::remove_all(root); }
   void write(const std::string& relative, const std::string& text) {
-    std::ofstream(root / relative) << text;
+    folder.write(relative, text);
     library->clearCache();
   }
-  fs::path root;
+  ContentFolder folder{"content"};
+  const fs::path root = folder.root();
   std::unique_ptr<ContentLibrary> library;
   Engine engine;
 };

@@ -6,6 +6,7 @@
 
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
+#include "tests/support/log_capture.hpp"
 
 using namespace engine;
 
@@ -183,17 +184,16 @@ TEST_F(Lifecycle, AnErrorInAHookEndsThatCallOnly) {
       throw std::runtime_error("The list get random need count > 0");
     }
   };
-  std::vector<std::string> lines;
-  const int sink = Log::addSink([&](std::string_view l) { lines.emplace_back(l); });
+  LogCapture log;
   auto& t = engine.createObject("t").addComponent<Thrower>();
   probe(engine.createObject("after"), "after");
   frame();
   frame();
-  Log::removeSink(sink);
   EXPECT_EQ(t.updates, 2);
   EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "after:update"), 2) << "other components still run";
-  ASSERT_FALSE(lines.empty());
-  EXPECT_NE(lines[0].find("\"t\" failed in update: The list get random need count > 0"), std::string::npos) << lines[0];
+  ASSERT_FALSE(log.lines.empty());
+  EXPECT_NE(log.lines[0].find("\"t\" failed in update: The list get random need count > 0"), std::string::npos)
+      << log.lines[0];
 }
 }  // namespace
 

@@ -16,6 +16,7 @@
 #include "foundation/task_util.hpp"
 #include "platform/audio/audio_listener.hpp"
 #include "platform/runtime/runtime.hpp"
+#include "tests/support/scratch_folder.hpp"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -32,17 +33,11 @@ struct Service : Quelvo::Patterns::Singleton<Service> {
 class Foundation : public ::testing::Test {
  protected:
   void SetUp() override {
-    root = fs::temp_directory_path() / ("stickdrive-foundation-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root);
     fs::create_directories(root / "content" / "scenes");
     scene("empty", R"({"objects": []})");
     start();
   }
-  void TearDown() override {
-    rt.reset();
-    fs::remove_all(root);
-  }
+  void TearDown() override { rt.reset(); }
   void start() {
     rt.reset();
     RuntimeOptions o;
@@ -69,7 +64,8 @@ class Foundation : public ::testing::Test {
   void frames(int n) {
     for (int i = 0; i < n; ++i) rt->frame();
   }
-  fs::path root;
+  ScratchFolder scratch{"foundation"};
+  const fs::path root = scratch.path();
   std::unique_ptr<Runtime> rt;
 };
 

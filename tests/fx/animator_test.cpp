@@ -187,7 +187,7 @@ TEST_F(AnimatorTest, TriggersMoveBetweenStatesAndWaitUntilTheyCanBeTaken) {
 }
 
 TEST_F(AnimatorTest, ResetTriggerAndUnknownTriggers) {
-  fx_test::LogCatcher log;
+  LogCapture log;
   auto& a = animator(popUpGraph());
   a.setTrigger("hide");
   a.resetTrigger("hide");
@@ -252,7 +252,7 @@ TEST_F(AnimatorTest, RebindAppliesTheDefaultStatesFirstPoseAtOnce) {
 }
 
 TEST_F(AnimatorTest, MissingTargetsAreReportedAndSkipped) {
-  fx_test::LogCatcher log;
+  LogCapture log;
   auto state = grow();
   state.tracks.push_back(track(AnimatedProperty::Scale, {{0, {3, 3}}}, "Nowhere"));
   state.tracks.push_back(track(AnimatedProperty::Alpha, {{0, {0.5f, 0}}}, "Card"));
@@ -297,12 +297,12 @@ TEST(AnimatorValidate, NamesWhatIsWrong) {
 class AnimatorContent : public ::testing::Test {
  protected:
   Result<std::shared_ptr<GameObject>> build(const std::string& animatorJson) {
-    content.write("Ui/panel", R"({"name": "Panel", "components": [)" + animatorJson +
-                                  R"(], "children": [{"name": "Card", "scale": [2, 2]}]})");
+    content.resource("Ui/panel", R"({"name": "Panel", "components": [)" + animatorJson +
+                                     R"(], "children": [{"name": "Card", "scale": [2, 2]}]})");
     library.clearCache();
     return library.buildTemplate(engine, "Ui/panel");
   }
-  fx_test::TempContent content;
+  ContentFolder content{"fx"};
   ContentLibrary library{content.root(), fx_test::fxRegistry()};
   Engine engine;
 };

@@ -181,12 +181,12 @@ TEST_F(CameraFollowTest, KitOnAChildMovesTheCameraObject) {
 }
 
 TEST(CameraFollowContent, TargetsAndSettingsFromAScene) {
-  fx_test::TempContent content;
-  content.write("Rigs/level", R"({"name": "Level", "children": [
+  ContentFolder content{"fx"};
+  content.resource("Rigs/level", R"({"name": "Level", "children": [
       {"name": "Player", "position": [12, 3]},
       {"name": "Cam", "components": [{"type": "CameraFollow", "damping": [0, 0], "lookAheadTime": 0,
         "offset": [0, 1], "targets": [{"target": "Level/Player", "horizontal": 1, "vertical": 0.5}]}]}]})");
-  content.write("Rigs/bad", R"({"name": "Level", "components": [{"type": "CameraFollow",
+  content.resource("Rigs/bad", R"({"name": "Level", "components": [{"type": "CameraFollow",
       "targets": [{"target": "Level/Nobody"}, {"target": "Level", "horizontal": -1}]}]})");
   ContentLibrary library(content.root(), fx_test::fxRegistry());
   Engine engine;

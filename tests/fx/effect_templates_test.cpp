@@ -135,12 +135,12 @@ TEST(ParticleContent, MistakesGetErrorsThatSayWhereAndWhat) {
       {R"("stopAction": "explode")", "\"destroy\""},
       {R"("rate": 5)", "has no field \"rate\""},
   };
-  fx_test::TempContent content;
+  ContentFolder content{"fx"};
   ContentLibrary library(content.root(), fx_test::fxRegistry());
   Engine engine;
   for (auto& c : cases) {
-    content.write("Effects/bad",
-                  std::string(R"({"name": "bad", "components": [{"type": "ParticleSystem", )") + c.fields + "}]}");
+    content.resource("Effects/bad",
+                     std::string(R"({"name": "bad", "components": [{"type": "ParticleSystem", )") + c.fields + "}]}");
     library.clearCache();
     auto built = library.buildTemplate(engine, "Effects/bad");
     ASSERT_FALSE(built.ok()) << c.fields;

@@ -1,11 +1,8 @@
 #pragma once
-// Shared by the effect tests: a scratch content folder, a registry with the effect components,
-// frame stepping and a log catcher.
+// Shared by the effect tests: a registry with the effect components and frame stepping (content
+// folders and log capture come from tests/support).
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -14,6 +11,8 @@
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
 #include "platform/fx/register.hpp"
+#include "tests/support/content_folder.hpp"
+#include "tests/support/log_capture.hpp"
 
 namespace fx_test {
 
@@ -31,56 +30,5 @@ inline engine::ComponentRegistry& fxRegistry() {
   }();
   return registry;
 }
-
-// A content folder of its own, removed afterwards.
-class TempContent {
- public:
-  TempContent() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "stickdrive-fx-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed";
-    root_ = pattern;
-    std::filesystem::create_directories(root_ / "resources");
-    std::filesystem::create_directories(root_ / "scenes");
-  }
-  ~TempContent() {
-    std::error_code ec;
-    std::filesystem::remove_all(root_, ec);
-  }
-  TempContent(const TempContent&) = delete;
-  TempContent& operator=(const TempContent&) = delete;
-
-  // Writes resources/PATH.json.
-  void write(const std::string& templatePath, const std::string& text) const {
-    const auto file = root_ / "resources" / (templatePath + ".json");
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file) << text;
-  }
-  const std::filesystem::path& root() const { return root_; }
-
- private:
-  std::filesystem::path root_;
-};
-
-// Collects the log lines written while it lives.
-class LogCatcher {
- public:
-  LogCatcher() {
-    engine::Log::setStderrEnabled(false);
-    id_ = engine::Log::addSink([this](std::string_view line) { lines.emplace_back(line); });
-  }
-  ~LogCatcher() {
-    engine::Log::removeSink(id_);
-    engine::Log::setStderrEnabled(true);
-  }
-  bool contains(std::string_view part) const {
-    for (auto& l : lines)
-      if (l.find(part) != std::string::npos) return true;
-    return false;
-  }
-  std::vector<std::string> lines;
-
- private:
-  int id_ = 0;
-};
 
 }  // namespace fx_test

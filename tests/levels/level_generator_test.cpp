@@ -1,14 +1,13 @@
 // The level generator: what a description may say and the clear errors when it says it wrong, the
 // road it lays, and the scene objects it makes (run in the real engine where physics matters).
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <atomic>
 #include <fstream>
 
 #include "menus/shop_free_controler.hpp"
 #include "platform/physics/hinge_joint2d.hpp"
 #include "platform/physics/rigidbody2d.hpp"
+#include "tests/support/content_folder.hpp"
 #include "tests/support/game_harness.hpp"
 #include "tools/levelgen/scene_builder.hpp"
 
@@ -97,10 +96,9 @@ TEST(Description, LeftOutFieldsTakeTheirDefaults) {
 }
 
 TEST(Description, AFileThatIsNotJsonSaysWhere) {
-  const fs::path file = fs::temp_directory_path() / ("stickdrive-lvbad-" + std::to_string(::getpid()) + ".json");
-  std::ofstream(file) << "{\"length\": 100,";
+  ScratchFolder scratch{"lvbad"};
+  const fs::path file = scratch.write("lv3.json", "{\"length\": 100,");
   auto level = levelgen::loadLevel(file);
-  fs::remove(file);
   ASSERT_FALSE(level.ok());
   EXPECT_NE(level.error().find(file.string() + ": not valid JSON"), std::string::npos) << level.error();
   EXPECT_FALSE(levelgen::loadLevel("/nonexistent/lv3.json").ok());
@@ -173,30 +171,23 @@ TEST(Terrain, EditingOneFeatureLeavesTheHillsBeforeItAlone) {
 class LevelFolder {
  public:
   LevelFolder() {
-    static std::atomic<int> counter{0};
-    root_ = fs::temp_directory_path() /
-            ("stickdrive-levels-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    fs::create_directories(root_ / "levels");
-    fs::create_directories(root_ / "scenes");
-    const fs::path real = STICKDRIVE_CONTENT_DIR;
-    fs::copy_file(real / "levels" / "frame.json", root_ / "levels" / "frame.json");
-    fs::create_symlink(real / "resources", root_ / "resources");
-    fs::create_symlink(real / "sounds", root_ / "sounds");
+    folder_.copyFromGame("levels/frame.json");
+    folder_.linkFromGame("resources");
+    folder_.linkFromGame("sounds");
   }
-  ~LevelFolder() { fs::remove_all(root_); }
   void level(const std::string& name, const std::string& text) {
-    std::ofstream(root_ / "levels" / (name + ".json")) << text;
+    folder_.write(fs::path("levels") / (name + ".json"), text);
   }
   // Generates and writes the scene as stickdrive-levelgen would.
   engine::Result<levelgen::GeneratedLevel> write(const std::string& name) {
-    auto made = levelgen::generateLevel(root_, name);
-    if (made) std::ofstream(root_ / "scenes" / (name + ".json")) << levelgen::formatScene(made->scene);
+    auto made = levelgen::generateLevel(root(), name);
+    if (made) folder_.scene(name, levelgen::formatScene(made->scene));
     return made;
   }
-  const fs::path& root() const { return root_; }
+  const fs::path& root() const { return folder_.root(); }
 
  private:
-  fs::path root_;
+  ContentFolder folder_{"levels"};
 };
 
 TEST(Generator, ThingsThatMustStandOnTheRoadDoNotStandOverAHole) {
@@ -212,11 +203,9 @@ TEST(Generator, ThingsThatMustStandOnTheRoadDoNotStandOverAHole) {
 }
 
 TEST(Generator, AFolderWithoutTheFrameSaysWhatIsMissing) {
-  const fs::path empty = fs::temp_directory_path() / ("stickdrive-noframe-" + std::to_string(::getpid()));
-  fs::create_directories(empty / "levels");
-  std::ofstream(empty / "levels" / "lv1.json") << levelText(R"({"type": "flat", "length": 20})");
-  auto made = levelgen::generateLevel(empty, "lv1");
-  fs::remove_all(empty);
+  ScratchFolder empty{"noframe"};
+  empty.write("levels/lv1.json", levelText(R"({"type": "flat", "length": 20})"));
+  auto made = levelgen::generateLevel(empty.path(), "lv1");
   ASSERT_FALSE(made.ok());
   EXPECT_NE(made.error().find("frame.json: cannot be read"), std::string::npos) << made.error();
 }

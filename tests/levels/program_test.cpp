@@ -10,6 +10,8 @@
 #include <sstream>
 #include <string>
 
+#include "tests/support/scratch_folder.hpp"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -31,12 +33,10 @@ std::string readAll(const fs::path& path) {
 // Runs the program with a fresh data folder; standard input from `input`, standard output, standard
 // error and the log file kept.
 ProgramRun program(const std::string& arguments, const std::string& input = "") {
-  std::string dir = (fs::temp_directory_path() / "stickdrive-program-XXXXXX").string();
-  if (!::mkdtemp(dir.data())) return {};
-  const fs::path in = fs::path(dir) / "input.txt", err = fs::path(dir) / "stderr.txt";
-  std::ofstream(in) << input;
-  const std::string command = std::string(STICKDRIVE_BINARY) + " --headless --data-dir " + dir + "/data " + arguments +
-                              " < " + in.string() + " 2>" + err.string();
+  ScratchFolder scratch{"program"};
+  const fs::path in = scratch.write("input.txt", input), err = scratch / "stderr.txt";
+  const std::string command = std::string(STICKDRIVE_BINARY) + " --headless --data-dir " + (scratch / "data").string() +
+                              " " + arguments + " < " + in.string() + " 2>" + err.string();
   ProgramRun r;
   if (FILE* p = ::popen(command.c_str(), "r")) {
     char buf[4096];
@@ -45,8 +45,7 @@ ProgramRun program(const std::string& arguments, const std::string& input = "") 
     r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
   r.err = readAll(err);
-  r.logFile = readAll(fs::path(dir) / "data" / "stickdrive.log");
-  fs::remove_all(dir);
+  r.logFile = readAll(scratch / "data" / "stickdrive.log");
   return r;
 }
 
@@ -98,8 +97,8 @@ TEST(AutopilotCommand, AWrongWordIsAnErrorThatNamesTheChoices) {
 }
 
 TEST(Demo, PlaysRandomLevelsAndLeavesAPictureOfTheLastFrame) {
-  const fs::path shot = fs::temp_directory_path() / ("stickdrive-demo-" + std::to_string(::getpid()) + ".png");
-  fs::remove(shot);
+  ScratchFolder scratch{"demo"};
+  const fs::path shot = scratch / "demo.png";
   const ProgramRun r = program("--demo --demo-levels 2 --seed 7 --screenshot " + shot.string());
   EXPECT_EQ(r.status, 0) << r.out;
   EXPECT_NE(r.out.find("level 1 of 2: lv"), std::string::npos) << r.out;
@@ -124,7 +123,6 @@ TEST(Demo, PlaysRandomLevelsAndLeavesAPictureOfTheLastFrame) {
   png.read(magic, 8);
   EXPECT_EQ(std::string(magic + 1, 3), "PNG");
   EXPECT_GT(fs::file_size(shot), 10000u) << "a picture, not an empty frame";
-  fs::remove(shot);
   // The same seed plays the same levels.
   const ProgramRun again = program("--demo --demo-levels 2 --seed 7");
   EXPECT_EQ(again.out.substr(0, again.out.find("level 2")), r.out.substr(0, r.out.find("level 2")));

@@ -52,7 +52,7 @@ class PopUp : public ::testing::Test {
   engine::Animator& anim(const char* name) { return *object(name).getComponent<engine::Animator>(); }
   void frames(int n) { h->run("frames " + std::to_string(n)); }
 
-  TempContent content;
+  ContentFolder content{"match"};
   std::unique_ptr<GameHarness> h;
 };
 
@@ -192,8 +192,8 @@ TEST_F(PopUp, ContentCallsItsHandlersByName) {
 
 // The real panels pop in with the game paused (pause, wins) and running (a fail in survival).
 TEST(PanelPopIn, PlaysWhetherTheGameIsPausedOrRunning) {
-  TempContent content;
-  content.copyRealCanvas();
+  ContentFolder content{"match"};
+  content.copyFromGame("resources/Canvas.json");
   content.scene("arena", plainScene());
   auto h = startGame(content, "arena");
   CanvasPanelSingle* panels = CanvasPanelSingle::Instance();

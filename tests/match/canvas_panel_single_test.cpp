@@ -70,7 +70,7 @@ json scenePanelSet(const std::string& rootName) {
 class Panels : public ::testing::Test {
  public:
   void SetUp() override {
-    content.copyRealCanvas();
+    content.copyFromGame("resources/Canvas.json");
     content.scene("arena", plainScene());
     content.scene("arena2", plainScene());
     h = startGame(content, "arena");
@@ -87,7 +87,7 @@ class Panels : public ::testing::Test {
     return b ? b->codeListenerCount() : 0;
   }
 
-  TempContent content;
+  ContentFolder content{"match"};
   std::unique_ptr<GameHarness> h;
   CanvasPanelSingle* panels = nullptr;
   Strings ran;
@@ -326,7 +326,7 @@ TEST_F(Panels, ButtonHandlersBoundInContentSurviveTheClearing) {
 }
 
 TEST(PanelSetInAScene, IsUsedAsItIsAndTheTemplateIsNeverCopied) {
-  TempContent content;  // no "Canvas" template at all: a copy would fail and say so
+  ContentFolder content{"match"};  // no "Canvas" template at all: a copy would fail and say so
   json set = scenePanelSet("ScenePanels");
   // A handler bound in content on one of the ten buttons.
   for (auto& panel : set["children"])
@@ -369,7 +369,7 @@ TEST(PanelSetInAScene, IsUsedAsItIsAndTheTemplateIsNeverCopied) {
 }
 
 TEST(BrokenPanelContent, AMissingElementIsNamedAndTheRestStillWorks) {
-  TempContent content;
+  ContentFolder content{"match"};
   json set = scenePanelSet("ScenePanels");
   for (auto& panel : set["children"])
     if (panel["name"] == "PanelWinGame")
@@ -395,7 +395,7 @@ TEST(BrokenPanelContent, AMissingElementIsNamedAndTheRestStillWorks) {
 }
 
 TEST(BrokenPanelContent, WithoutATemplateThePanelSetIsEmptyAndSaysWhy) {
-  TempContent content;
+  ContentFolder content{"match"};
   content.scene("arena", plainScene());
   auto h = startGame(content, "arena");
   CanvasPanelSingle* panels = CanvasPanelSingle::Instance();

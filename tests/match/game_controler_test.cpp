@@ -11,6 +11,7 @@
 #include "match/canvas_panel_single.hpp"
 #include "platform/audio/audio_listener.hpp"
 #include "platform/fx/camera_follow.hpp"
+#include "tests/support/content_folder.hpp"
 #include "tests/vehicles/survival_content.hpp"
 
 using namespace survivaltest;
@@ -195,17 +196,11 @@ TEST(GameControler, WithSoundSwitchedOffNoButtonClicks) {
 TEST(GameControler, ALevelThatDoesNotExistYetLeavesTheGameWhereItIs) {
   // A content folder holding lv1 alone: a draw that lands on a missing level is reported and
   // changes nothing.
-  namespace fs = std::filesystem;
-  const fs::path content = fs::temp_directory_path() / ("stickdrive-lv1-only-" + std::to_string(::getpid()));
-  fs::remove_all(content);
-  fs::copy(STICKDRIVE_CONTENT_DIR, content, fs::copy_options::recursive);
-  for (int n = 2; n <= 30; ++n) fs::remove(content / "scenes" / ("lv" + std::to_string(n) + ".json"));
-  struct Cleanup {
-    fs::path dir;
-    ~Cleanup() { fs::remove_all(dir); }
-  } cleanup{content};
+  ContentFolder content{"lv1-only"};
+  content.copyFromGame("");
+  for (int n = 2; n <= 30; ++n) std::filesystem::remove(content / "scenes" / ("lv" + std::to_string(n) + ".json"));
   GameHarness::Settings settings;
-  settings.contentDir = content;
+  settings.contentDir = content.root();
   GameHarness h(settings);
   bool missed = false;
   for (int attempt = 0; attempt < 20 && !missed; ++attempt) {

@@ -1,42 +1,6 @@
 #include "tests/match/match_content.hpp"
 
-#include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <atomic>
-#include <fstream>
-
-namespace fs = std::filesystem;
-
 namespace matchtest {
-
-TempContent::TempContent() {
-  static std::atomic<int> counter{0};
-  root_ =
-      fs::temp_directory_path() / ("stickdrive-match-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-  fs::remove_all(root_);
-  fs::create_directories(root_ / "scenes");
-  fs::create_directories(root_ / "resources");
-}
-
-TempContent::~TempContent() {
-  fs::remove_all(root_);
-}
-
-void TempContent::scene(const std::string& name, const std::string& json) {
-  std::ofstream(root_ / "scenes" / (name + ".json")) << json;
-}
-
-void TempContent::resource(const std::string& path, const std::string& json) {
-  const fs::path file = root_ / "resources" / (path + ".json");
-  fs::create_directories(file.parent_path());
-  std::ofstream(file) << json;
-}
-
-void TempContent::copyRealCanvas() {
-  fs::copy_file(fs::path(STICKDRIVE_CONTENT_DIR) / "resources" / "Canvas.json", root_ / "resources" / "Canvas.json",
-                fs::copy_options::overwrite_existing);
-}
 
 std::string plainScene() {
   return R"({"objects": [
@@ -45,7 +9,7 @@ std::string plainScene() {
     {"name": "Init", "components": [{"type": "InitScripts"}]}]})";
 }
 
-std::unique_ptr<GameHarness> startGame(const TempContent& content, const std::string& scene) {
+std::unique_ptr<GameHarness> startGame(const ContentFolder& content, const std::string& scene) {
   GameHarness::Settings s;
   s.contentDir = content.root();
   auto h = std::make_unique<GameHarness>(s);

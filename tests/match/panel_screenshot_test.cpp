@@ -45,8 +45,8 @@ float brightness(engine::Color c) {
 }
 
 TEST(PanelScreenshots, EachPanelIsACentredCardOverTheDimmedGame) {
-  TempContent content;
-  content.copyRealCanvas();
+  ContentFolder content{"match"};
+  content.copyFromGame("resources/Canvas.json");
   content.scene("world", kWorld);
   auto h = startGame(content, "world");
   CanvasPanelSingle* panels = CanvasPanelSingle::Instance();
@@ -93,8 +93,8 @@ TEST(PanelScreenshots, EachPanelIsACentredCardOverTheDimmedGame) {
 }
 
 TEST(PanelScreenshots, TheTallestCardFitsAWidePhoneScreen) {
-  TempContent content;
-  content.copyRealCanvas();
+  ContentFolder content{"match"};
+  content.copyFromGame("resources/Canvas.json");
   content.scene("world", kWorld);
   auto h = startGame(content, "world");
   CanvasPanelSingle* panels = CanvasPanelSingle::Instance();

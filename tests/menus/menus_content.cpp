@@ -1,13 +1,10 @@
 #include "tests/menus/menus_content.hpp"
 
-#include <unistd.h>
-
-#include <fstream>
-
 #include "menus/level_select_controler.hpp"
 #include "menus/menucontroler.hpp"
 #include "menus/shop_controler.hpp"
 #include "menus/shop_free_controler.hpp"
+#include "tests/support/content_folder.hpp"
 
 namespace fs = std::filesystem;
 
@@ -15,29 +12,23 @@ namespace menustest {
 
 namespace {
 
+// The whole game's content, copied once for the test process.
 struct ContentCopy {
-  fs::path dir;
+  ContentFolder folder{"menus-content"};
   ContentCopy() {
-    dir = fs::temp_directory_path() / ("stickdrive-menus-content-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::copy(STICKDRIVE_CONTENT_DIR, dir, fs::copy_options::recursive);
-    fs::create_directories(dir / "resources" / "PlayerFree");
+    folder.copyFromGame("");
     for (int n = 0; n <= 5; ++n) {
-      const fs::path model = dir / "resources" / "PlayerFree" / ("playerfree" + std::to_string(n) + ".json");
-      if (fs::exists(model)) continue;
-      std::ofstream(model) << R"({"name": "playerfree)" << n << R"(", "components": [
-        {"type": "ShapeRenderer", "kind": "roundedRectangle", "size": [3, 1], "fillColor": "#3070c0"}]})";
+      const std::string model = "PlayerFree/playerfree" + std::to_string(n);
+      if (fs::exists(folder / "resources" / (model + ".json"))) continue;
+      folder.resource(model, R"({"name": "playerfree)" + std::to_string(n) + R"(", "components": [
+        {"type": "ShapeRenderer", "kind": "roundedRectangle", "size": [3, 1], "fillColor": "#3070c0"}]})");
     }
     // The level select starts only maps that exist; a plain stand-in for any map not made yet.
     for (int n = 1; n <= 12; ++n) {
-      const fs::path map = dir / "scenes" / ("map" + std::to_string(n) + ".json");
-      if (fs::exists(map)) continue;
-      std::ofstream(map) << R"({"objects": [{"name": "StandInMap)" << n << R"(", "components": []}]})";
+      const std::string map = "map" + std::to_string(n);
+      if (fs::exists(folder / "scenes" / (map + ".json"))) continue;
+      folder.scene(map, R"({"objects": [{"name": "StandInMap)" + std::to_string(n) + R"(", "components": []}]})");
     }
-  }
-  ~ContentCopy() {
-    std::error_code ignored;
-    fs::remove_all(dir, ignored);
   }
 };
 
@@ -45,7 +36,7 @@ struct ContentCopy {
 
 const fs::path& contentDir() {
   static ContentCopy copy;
-  return copy.dir;
+  return copy.folder.root();
 }
 
 GameHarness::Settings settings(std::uint64_t seed) {

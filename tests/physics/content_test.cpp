@@ -1,39 +1,16 @@
 // The physics components built from scene and template files, and the errors bad values give.
-#include <stdlib.h>
-
 #include <filesystem>
 #include <fstream>
 
 #include "physics_test_support.hpp"
 #include "platform/content/content_library.hpp"
 #include "platform/physics/register.hpp"
+#include "tests/support/content_folder.hpp"
 
 using namespace physics_test;
 namespace fs = std::filesystem;
 
 namespace {
-
-class ContentFolder {
- public:
-  ContentFolder() {
-    std::string pattern = (fs::temp_directory_path() / "stickdrive-physics-XXXXXX").string();
-    if (mkdtemp(pattern.data())) root_ = pattern;
-    fs::create_directories(root_ / "scenes");
-    fs::create_directories(root_ / "resources");
-  }
-  ~ContentFolder() {
-    std::error_code ec;
-    fs::remove_all(root_, ec);
-  }
-  void write(const std::string& relative, const std::string& text) {
-    fs::create_directories((root_ / relative).parent_path());
-    std::ofstream(root_ / relative) << text;
-  }
-  const fs::path& root() const { return root_; }
-
- private:
-  fs::path root_;
-};
 
 const char* kCarTemplate = R"({
   "name": "car", "position": [0, 1.1],
@@ -76,7 +53,7 @@ class FlagWatcher : public Component {
 }  // namespace
 
 TEST(Physics, AVehicleTemplateFromContentDrivesToTheFlag) {
-  ContentFolder folder;
+  ContentFolder folder{"physics"};
   folder.write("resources/Player/car.json", kCarTemplate);
   folder.write("scenes/level.json", kLevel);
   ComponentRegistry registry;
@@ -111,7 +88,7 @@ struct BadContent {
 class BadPhysicsContent : public ::testing::TestWithParam<BadContent> {};
 
 TEST_P(BadPhysicsContent, IsAClearErrorWithItsPlace) {
-  ContentFolder folder;
+  ContentFolder folder{"physics"};
   folder.write("scenes/bad.json", std::string(R"({"objects": [
     {"name": "wheel", "components": [{"type": "Rigidbody2D"}]},
     {"name": "plain"},
@@ -167,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(Physics, EveryErrorOfAFileIsReported) {
-  ContentFolder folder;
+  ContentFolder folder{"physics"};
   folder.write("scenes/bad.json", R"({"objects": [
     {"name": "a", "components": [{"type": "CircleCollider2D", "radius": -1}]},
     {"name": "b", "components": [{"type": "PolygonCollider2D", "points": [[0, 0]]}]}]})");

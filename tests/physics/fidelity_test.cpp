@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "platform/core/log.hpp"
-#include "tests/physics/busy_level.hpp"
+#include "scenarios/physics/busy_level.hpp"
 
 using namespace busy_level;
 

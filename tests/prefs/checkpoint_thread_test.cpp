@@ -16,7 +16,6 @@ namespace {
 
 using engine::PrefStore;
 using stickdrive_test::RawDb;
-using stickdrive_test::TempDir;
 
 // The default VFS with every file's sync counted by the thread that calls it. Files keep the real
 // VFS's structure; only their method table is swapped for a copy whose xSync counts and forwards.
@@ -85,7 +84,7 @@ class SyncCountingVfs {
 
 TEST(PrefStoreCheckpoints, RunOnTheBackgroundThreadAndNeverSyncOnTheGameThread) {
   SyncCountingVfs vfs;
-  TempDir dir;
+  ScratchFolder dir;
   auto store = PrefStore::open(dir / "prefs.db");
   ASSERT_TRUE(store.ok()) << store.error();
   vfs.watch(std::this_thread::get_id());
@@ -110,7 +109,7 @@ TEST(PrefStoreCheckpoints, RunOnTheBackgroundThreadAndNeverSyncOnTheGameThread) 
 // The game's own connection never checkpoints; the background thread must bring committed data
 // into the database file while the store stays open.
 TEST(PrefStoreCheckpoints, MoveCommittedDataIntoTheDatabaseFileWhileTheStoreIsOpen) {
-  TempDir dir;
+  ScratchFolder dir;
   auto file = dir / "prefs.db";
   auto store = PrefStore::open(file);
   ASSERT_TRUE(store.ok()) << store.error();

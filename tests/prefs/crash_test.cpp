@@ -21,7 +21,6 @@ namespace {
 
 using engine::PrefStore;
 using stickdrive_test::RawDb;
-using stickdrive_test::TempDir;
 
 constexpr int kKills = 200;
 constexpr int kRingSlots = 16;
@@ -48,7 +47,7 @@ float halfOf(std::int64_t frame) {
 }
 
 TEST(PrefStoreCrash, KillsAtRandomMomentsLoseNoCommittedFrameAndNeverDamageTheFile) {
-  TempDir dir;
+  ScratchFolder dir;
   const auto file = dir / "prefs.db";
   const unsigned seed = std::random_device{}();
   SCOPED_TRACE("seed " + std::to_string(seed));

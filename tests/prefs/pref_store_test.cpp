@@ -19,7 +19,6 @@ using engine::PrefStore;
 using stickdrive_test::RawDb;
 using stickdrive_test::readBytes;
 using stickdrive_test::runInChild;
-using stickdrive_test::TempDir;
 using stickdrive_test::writeBytes;
 
 std::unique_ptr<PrefStore> openOrFail(const std::filesystem::path& file) {
@@ -33,7 +32,7 @@ std::uint32_t bits(float value) {
 }
 
 TEST(PrefStore, FreshStoreReadsFallbacksAndCreatesItsFolders) {
-  TempDir dir;
+  ScratchFolder dir;
   auto file = dir / "deep/er/prefs.db";
   auto store = openOrFail(file);
   ASSERT_TRUE(store);
@@ -49,7 +48,7 @@ TEST(PrefStore, FreshStoreReadsFallbacksAndCreatesItsFolders) {
 // Values that a careless store loses: limits, signed zero, NaN payloads, denormals, text with
 // NUL bytes, keys that differ only in case or are Chinese.
 TEST(PrefStore, EveryKindRoundTripsExactlyThroughTheFile) {
-  TempDir dir;
+  ScratchFolder dir;
   auto file = dir / "prefs.db";
   const std::vector<std::pair<std::string, int>> ints = {{"硬币", 123456},
                                                          {"分数", -1},
@@ -91,7 +90,7 @@ TEST(PrefStore, EveryKindRoundTripsExactlyThroughTheFile) {
 }
 
 TEST(PrefStore, ReadingAnotherKindGivesTheFallbackAndWritingAnotherKindReplaces) {
-  TempDir dir;
+  ScratchFolder dir;
   auto file = dir / "prefs.db";
   auto store = openOrFail(file);
   ASSERT_TRUE(store);
@@ -118,7 +117,7 @@ TEST(PrefStore, ReadingAnotherKindGivesTheFallbackAndWritingAnotherKindReplaces)
 }
 
 TEST(PrefStore, DeleteAllEmptiesTheStoreNowAndTheFileAtCommit) {
-  TempDir dir;
+  ScratchFolder dir;
   auto file = dir / "prefs.db";
   auto store = openOrFail(file);
   ASSERT_TRUE(store);
@@ -146,7 +145,7 @@ TEST(PrefStore, DeleteAllEmptiesTheStoreNowAndTheFileAtCommit) {
 }
 
 TEST(PrefStore, OnlyCommitWritesAndAnEmptyCommitWritesNothing) {
-  TempDir dir;
+  ScratchFolder dir;
   auto file = dir / "prefs.db";
   auto store = openOrFail(file);
   ASSERT_TRUE(store);
@@ -172,7 +171,7 @@ TEST(PrefStore, OnlyCommitWritesAndAnEmptyCommitWritesNothing) {
 }
 
 TEST(PrefStore, ACommitThatCannotWriteKeepsItsChangesForTheNextOne) {
-  TempDir dir;
+  ScratchFolder dir;
   auto file = dir / "prefs.db";
   auto store = openOrFail(file);
   ASSERT_TRUE(store);
@@ -195,7 +194,7 @@ TEST(PrefStore, ACommitThatCannotWriteKeepsItsChangesForTheNextOne) {
 }
 
 TEST(PrefStore, CloseCommitsAndLaterCommitsAreRefused) {
-  TempDir dir;
+  ScratchFolder dir;
   auto file = dir / "prefs.db";
   {
     auto store = openOrFail(file);
@@ -220,7 +219,7 @@ TEST(PrefStore, CloseCommitsAndLaterCommitsAreRefused) {
 }
 
 TEST(PrefStore, ValuesCarryAcrossSeparateProcesses) {
-  TempDir dir;
+  ScratchFolder dir;
   auto file = dir / "prefs.db";
   // The writer commits and ends abruptly, without close: a commit alone must be enough.
   int written = runInChild([&] {
@@ -252,11 +251,11 @@ TEST(PrefStore, ValuesCarryAcrossSeparateProcesses) {
 
 struct RefusedFile {
   const char* name;
-  std::function<std::string(const TempDir&)> makeBytes;
+  std::function<std::string(const ScratchFolder&)> makeBytes;
   const char* expected;  // part of the error text
 };
 
-std::string damagedStore(const TempDir& dir) {
+std::string damagedStore(const ScratchFolder& dir) {
   auto file = dir / "source.db";
   {
     auto store = PrefStore::open(file);
@@ -270,7 +269,7 @@ std::string damagedStore(const TempDir& dir) {
   return bytes;
 }
 
-std::string foreignDatabase(const TempDir& dir) {
+std::string foreignDatabase(const ScratchFolder& dir) {
   auto file = dir / "foreign.db";
   {
     RawDb raw(file);
@@ -279,7 +278,7 @@ std::string foreignDatabase(const TempDir& dir) {
   return readBytes(file);
 }
 
-std::string newerLayout(const TempDir& dir) {
+std::string newerLayout(const ScratchFolder& dir) {
   auto file = dir / "newer.db";
   {
     RawDb raw(file);
@@ -291,7 +290,7 @@ std::string newerLayout(const TempDir& dir) {
 class PrefStoreRefusesFile : public testing::TestWithParam<RefusedFile> {};
 
 TEST_P(PrefStoreRefusesFile, WithAnErrorNamingTheFileAndLeavesItByteForByte) {
-  TempDir dir;
+  ScratchFolder dir;
   auto file = dir / "prefs.db";
   const std::string bytes = GetParam().makeBytes(dir);
   ASSERT_FALSE(bytes.empty());
@@ -308,16 +307,16 @@ TEST_P(PrefStoreRefusesFile, WithAnErrorNamingTheFileAndLeavesItByteForByte) {
 INSTANTIATE_TEST_SUITE_P(
     NotPreferences, PrefStoreRefusesFile,
     testing::Values(
-        RefusedFile{"text", [](const TempDir&) { return std::string("coins=5\nscore=3\n"); }, "not a database"},
+        RefusedFile{"text", [](const ScratchFolder&) { return std::string("coins=5\nscore=3\n"); }, "not a database"},
         RefusedFile{"junk",
-                    [](const TempDir&) {
+                    [](const ScratchFolder&) {
                       std::string junk(8192, '\0');
                       for (size_t i = 0; i < junk.size(); ++i) junk[i] = static_cast<char>((i * 7919) % 251);
                       return junk;
                     },
                     "not a database"},
         RefusedFile{"sqlite_header_then_garbage",
-                    [](const TempDir&) { return std::string("SQLite format 3\0", 16) + std::string(4080, 'x'); },
+                    [](const ScratchFolder&) { return std::string("SQLite format 3\0", 16) + std::string(4080, 'x'); },
                     "not a database"},
         RefusedFile{"damaged_store", damagedStore, "damaged"},
         RefusedFile{"foreign_database", foreignDatabase, "some other program"},
@@ -325,7 +324,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST(PrefStore, PathsThatCannotHoldTheFileAreErrorsNamingThem) {
-  TempDir dir;
+  ScratchFolder dir;
   std::filesystem::create_directories(dir / "a folder");
   writeBytes(dir / "plain file", "not a folder");
   for (const auto& file : {dir / "a folder", dir / "plain file/prefs.db"}) {
@@ -340,14 +339,14 @@ TEST(PrefStore, PathsThatCannotHoldTheFileAreErrorsNamingThem) {
 // that drops to "nobody".
 struct DeniedCase {
   const char* name;
-  std::function<std::filesystem::path(const TempDir&)> prepare;  // returns the path to open
+  std::function<std::filesystem::path(const ScratchFolder&)> prepare;  // returns the path to open
   const char* expected;
 };
 
 class PrefStoreDenied : public testing::TestWithParam<DeniedCase> {};
 
 TEST_P(PrefStoreDenied, IsAnErrorAndChangesNothing) {
-  TempDir dir;
+  ScratchFolder dir;
   std::filesystem::permissions(dir.path(), std::filesystem::perms(0755));
   {
     auto seed = PrefStore::open(dir / "store/prefs.db");
@@ -384,28 +383,28 @@ TEST_P(PrefStoreDenied, IsAnErrorAndChangesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(Permissions, PrefStoreDenied,
                          testing::Values(DeniedCase{"unreadable_file",
-                                                    [](const TempDir& dir) {
+                                                    [](const ScratchFolder& dir) {
                                                       auto file = dir / "store/prefs.db";
                                                       std::filesystem::permissions(file, std::filesystem::perms::none);
                                                       return file;
                                                     },
                                                     "cannot be opened"},
                                          DeniedCase{"read_only_file",
-                                                    [](const TempDir& dir) {
+                                                    [](const ScratchFolder& dir) {
                                                       auto file = dir / "store/prefs.db";
                                                       std::filesystem::permissions(file, std::filesystem::perms(0444));
                                                       return file;
                                                     },
                                                     "read-only"},
                                          DeniedCase{"read_only_folder_new_file",
-                                                    [](const TempDir& dir) {
+                                                    [](const ScratchFolder& dir) {
                                                       std::filesystem::permissions(dir / "store",
                                                                                    std::filesystem::perms(0555));
                                                       return dir / "store/other.db";
                                                     },
                                                     "not writable"},
                                          DeniedCase{"read_only_folder_existing_file",
-                                                    [](const TempDir& dir) {
+                                                    [](const ScratchFolder& dir) {
                                                       auto file = dir / "store/prefs.db";
                                                       std::filesystem::permissions(file, std::filesystem::perms(0666));
                                                       std::filesystem::permissions(dir / "store",
@@ -416,7 +415,7 @@ INSTANTIATE_TEST_SUITE_P(Permissions, PrefStoreDenied,
                          [](const auto& test) { return std::string(test.param.name); });
 
 TEST(PrefStore, BadStoredEntriesAreSkippedWithALogLineAndKeptInTheFile) {
-  TempDir dir;
+  ScratchFolder dir;
   auto file = dir / "prefs.db";
   {
     auto store = openOrFail(file);

@@ -1,6 +1,7 @@
 #pragma once
-// Helpers shared by the preference store tests: a scratch folder, log capture, file bytes, a raw
-// SQLite connection that looks at the file from outside the store, and child processes.
+// Helpers shared by the preference store tests: file bytes, a raw SQLite connection that looks at the
+// file from outside the store, and child processes (scratch folders and log capture come from
+// tests/support).
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
@@ -16,33 +17,9 @@
 
 #include "platform/core/log.hpp"
 #include "tests/support/log_capture.hpp"
+#include "tests/support/scratch_folder.hpp"
 
 namespace stickdrive_test {
-
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "stickdrive-prefs-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed";
-    path_ = pattern;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    // Tests take permissions away; give them back so the folder can be removed.
-    for (auto it = std::filesystem::recursive_directory_iterator(path_, ec);
-         it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-      std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all, std::filesystem::perm_options::add,
-                                   ec);
-    }
-    std::filesystem::permissions(path_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
-    std::filesystem::remove_all(path_, ec);
-  }
-  const std::filesystem::path& path() const { return path_; }
-  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
-
- private:
-  std::filesystem::path path_;
-};
 
 inline std::string readBytes(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);

@@ -1,6 +1,5 @@
 // Render components made from content, and the errors bad values give.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -11,6 +10,7 @@
 #include "platform/render/parallax_hills.hpp"
 #include "platform/render/register.hpp"
 #include "platform/render/shape_renderer.hpp"
+#include "tests/support/content_folder.hpp"
 
 namespace engine {
 namespace {
@@ -21,20 +21,15 @@ class RenderContent : public ::testing::Test {
  protected:
   void SetUp() override {
     registerRenderComponents(ComponentRegistry::global());
-    root = fs::temp_directory_path() / ("stickdrive-render-content-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root);
-    fs::create_directories(root / "scenes");
-    fs::create_directories(root / "resources");
     library = std::make_unique<ContentLibrary>(root);
   }
-  void TearDown() override { fs::remove_all(root); }
   Result<std::shared_ptr<GameObject>> build(const std::string& components) {
     std::ofstream(root / "resources" / "thing.json") << R"({"name": "Thing", "components": [)" << components << "]}";
     library->clearCache();
     return library->buildTemplate(engine, "thing");
   }
-  fs::path root;
+  ContentFolder folder{"render-content"};
+  const fs::path root = folder.root();
   std::unique_ptr<ContentLibrary> library;
   Engine engine;
 };

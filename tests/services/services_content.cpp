@@ -1,22 +1,14 @@
 #include "tests/services/services_content.hpp"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <atomic>
 #include <fstream>
 
 namespace fs = std::filesystem;
 using nlohmann::json;
 
 ServicesContent::ServicesContent(bool showTestMenu) {
-  static std::atomic<int> counter{0};
-  dir_ = fs::temp_directory_path() /
-         ("stickdrive-services-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-  fs::remove_all(dir_);
-  fs::create_directories(dir_ / "scenes");
-  fs::create_directories(dir_ / "resources" / "Services");
-  const fs::path real = fs::path(STICKDRIVE_CONTENT_DIR) / "resources" / "Services" / "services.json";
+  const fs::path real = ContentFolder::gameContent() / "resources" / "Services" / "services.json";
   std::ifstream in(real);
   if (!in) {
     ADD_FAILURE() << "cannot read " << real;
@@ -32,20 +24,16 @@ ServicesContent::ServicesContent(bool showTestMenu) {
       found = true;
     }
   EXPECT_TRUE(found) << "the services template holds no GameServicesManager";
-  std::ofstream(dir_ / "resources" / "Services" / "services.json") << services.dump(2);
-}
-
-ServicesContent::~ServicesContent() {
-  fs::remove_all(dir_);
+  folder_.resource("Services/services", services.dump(2));
 }
 
 void ServicesContent::scene(const std::string& name, const json& objects) {
-  std::ofstream(dir_ / "scenes" / (name + ".json")) << json{{"objects", objects}}.dump(2);
+  folder_.scene(name, json{{"objects", objects}}.dump(2));
 }
 
 GameHarness::Settings ServicesContent::settings(const std::string& firstScene, const std::string& today) const {
   GameHarness::Settings s;
-  s.contentDir = dir_;
+  s.contentDir = folder_.root();
   s.firstScene = firstScene;
   s.today = today;
   return s;

@@ -5,16 +5,14 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "tests/support/content_folder.hpp"
 #include "tests/support/game_harness.hpp"
 
 class ServicesContent {
  public:
   explicit ServicesContent(bool showTestMenu = false);
-  ~ServicesContent();
-  ServicesContent(const ServicesContent&) = delete;
-  ServicesContent& operator=(const ServicesContent&) = delete;
 
-  const std::filesystem::path& dir() const { return dir_; }
+  const std::filesystem::path& dir() const { return folder_.root(); }
   void scene(const std::string& name, const nlohmann::json& objects);
   // Harness settings on this folder, starting in `firstScene` on `today` ("YYYY-MM-DD").
   GameHarness::Settings settings(const std::string& firstScene, const std::string& today = "2026-03-14") const;
@@ -24,5 +22,5 @@ class ServicesContent {
   static nlohmann::json eventSystem() { return {{"name", "EventSystem"}, {"components", {{{"type", "EventSystem"}}}}}; }
 
  private:
-  std::filesystem::path dir_;
+  ContentFolder folder_{"services"};
 };

@@ -1,36 +1,19 @@
 #include "tests/support/game_harness.hpp"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <atomic>
 
 #include "game/register_game.hpp"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-namespace {
-fs::path freshDataDir() {
-  static std::atomic<int> counter{0};
-  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  std::string name = info ? std::string(info->test_suite_name()) + "." + info->name() : "harness";
-  for (char& c : name)
-    if (c == '/') c = '_';
-  fs::path dir = fs::temp_directory_path() /
-                 ("stickdrive-game-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" + name);
-  fs::remove_all(dir);
-  return dir;
-}
-}  // namespace
-
 GameHarness::GameHarness() : GameHarness(Settings{}) {}
 
 GameHarness::GameHarness(Settings settings) : settings_(std::move(settings)) {
   if (settings_.contentDir.empty()) settings_.contentDir = STICKDRIVE_CONTENT_DIR;
   if (settings_.dataDir.empty()) {
-    settings_.dataDir = freshDataDir();
-    ownsDataDir_ = true;
+    scratch_ = std::make_unique<ScratchFolder>("game");
+    settings_.dataDir = scratch_->path() / "data";
   }
   start();
 }
@@ -38,7 +21,6 @@ GameHarness::GameHarness(Settings settings) : settings_(std::move(settings)) {
 GameHarness::~GameHarness() {
   driver_.reset();
   runtime_.reset();
-  if (ownsDataDir_) fs::remove_all(settings_.dataDir);
 }
 
 void GameHarness::start() {

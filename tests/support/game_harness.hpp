@@ -11,6 +11,7 @@
 
 #include "platform/automation/driver.hpp"
 #include "platform/runtime/runtime.hpp"
+#include "tests/support/scratch_folder.hpp"
 
 class GameHarness {
  public:
@@ -56,7 +57,7 @@ class GameHarness {
   std::vector<nlohmann::json> take();
 
   Settings settings_;
-  bool ownsDataDir_ = false;
+  std::unique_ptr<ScratchFolder> scratch_;  // holds the data folder unless the settings name one
   std::ostringstream out_;
   std::unique_ptr<engine::EventStream> stream_;
   std::unique_ptr<engine::Runtime> runtime_;

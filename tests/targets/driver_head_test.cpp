@@ -9,6 +9,7 @@
 #include "platform/physics/colliders.hpp"
 #include "platform/physics/rigidbody2d.hpp"
 #include "targets/headhuman.hpp"
+#include "tests/support/tagged_scenery.hpp"
 #include "tests/vehicles/survival_content.hpp"
 
 using namespace survivaltest;
@@ -24,14 +25,6 @@ float timeScale(GameHarness& h) {
 }
 bool playerDie() {
   return engine::Statics::read("headhuman.isPlayerDie")->get<bool>();
-}
-
-engine::GameObject& tagged(GameHarness& h, const std::string& name, const std::string& tag) {
-  engine::GameObject& o = h.engine().createObject(name);
-  o.setTag(tag);
-  o.setPosition({-500, 50, 0});
-  o.addComponent<engine::BoxCollider2D>();
-  return o;
 }
 
 int count(const Strings& list, const std::string& item) {

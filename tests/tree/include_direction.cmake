@@ -3,8 +3,9 @@
 #   - a game folder includes platform/ and the game folders to its left, never to its right:
 #       foundation <- match <- targets <- vehicles <- menus <- services
 #   - game/ (the whole game's registration) sits above services;
-#   - app/ and tools/ may include any of these but not the tests;
-#   - tests/ and bench/ may include anything.
+#   - scenarios/ (worlds shared by tests and benchmarks) includes only platform/ and itself;
+#   - app/, tools/ and bench/ may include any of these but not the tests;
+#   - tests/ may include anything.
 # An include naming a top-level folder of the tree that none of these rules knows fails too, so a new
 # folder gets its place in the direction before anything includes it.
 #
@@ -13,7 +14,7 @@
 cmake_minimum_required(VERSION 3.20)
 
 set(game_direction foundation match targets vehicles menus services)
-set(shipped_folders platform ${game_direction} game app tools bench)
+set(shipped_folders platform ${game_direction} game scenarios app tools bench)
 set(known_folders ${shipped_folders} tests)
 
 # The folders a file in `folder` may include, in ALLOWED.
@@ -26,7 +27,9 @@ function(allowed_includes folder)
     set(allowed platform ${lower} ${folder})
   elseif(folder STREQUAL "game")
     set(allowed platform ${game_direction} game)
-  elseif(folder MATCHES "^(app|tools)$")
+  elseif(folder STREQUAL "scenarios")
+    set(allowed platform scenarios)
+  elseif(folder MATCHES "^(app|tools|bench)$")
     set(allowed ${shipped_folders})
   else()
     set(allowed ${known_folders})
@@ -85,6 +88,8 @@ if(DEFINED SELF_TEST_DIR)
   write_fixture(${root} game/all.cpp "#include \"services/a.hpp\"" "#include \"foundation/b.hpp\"")
   write_fixture(${root} tools/tool.cpp "#include \"services/a.hpp\"" "#include \"app/options.hpp\"")
   write_fixture(${root} app/main.cpp "#include \"tests/support/scratch.hpp\"")
+  write_fixture(${root} bench/b.cpp "#include \"scenarios/physics/busy.hpp\"" "#include \"tests/physics/busy.hpp\"")
+  write_fixture(${root} scenarios/s.hpp "#include \"platform/physics/world.hpp\"" "#include \"match/score.hpp\"")
   write_fixture(${root} tests/t.cpp "#include \"tests/support/scratch.hpp\"" "#include \"services/a.hpp\"")
   file(MAKE_DIRECTORY ${root}/killer)
   write_fixture(${root} targets/unknown.cpp "#include \"killer/mode.hpp\"" "#include \"box2d/box2d.h\"")
@@ -92,7 +97,7 @@ if(DEFINED SELF_TEST_DIR)
   file(REMOVE_RECURSE ${root})
   set(expected
     "platform/render/bad.cpp" "match/upward.cpp" "foundation/angle.cpp" "services/dotdot.cpp" "app/main.cpp"
-    "targets/unknown.cpp")
+    "targets/unknown.cpp" "bench/b.cpp" "scenarios/s.hpp")
   list(LENGTH VIOLATIONS count)
   list(LENGTH expected expected_count)
   if(NOT count EQUAL expected_count)

@@ -1,13 +1,13 @@
 // UI from content files: a scene with a canvas, a button and a label loads through the content
 // library, its content-bound handler runs on a click, and bad UI content gets clear errors.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "platform/content/content_library.hpp"
 #include "platform/ui/register.hpp"
+#include "tests/support/content_folder.hpp"
 #include "ui_fixture.hpp"
 
 using namespace engine;
@@ -63,20 +63,15 @@ class ContentUi : public UiTest {
   }
   void SetUp() override {
     UiTest::SetUp();
-    root = fs::temp_directory_path() / ("stickdrive-ui-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root);
-    fs::create_directories(root / "scenes");
-    fs::create_directories(root / "resources");
     library = std::make_unique<ContentLibrary>(root);
     engine.setSceneSource(library.get());
   }
-  void TearDown() override { fs::remove_all(root); }
   void write(const std::string& relative, const std::string& text) {
-    std::ofstream(root / relative) << text;
+    folder.write(relative, text);
     library->clearCache();
   }
-  fs::path root;
+  ContentFolder folder{"ui"};
+  const fs::path root = folder.root();
   std::unique_ptr<ContentLibrary> library;
 };
 

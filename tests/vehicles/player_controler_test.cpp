@@ -8,6 +8,7 @@
 #include "platform/physics/colliders.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "platform/ui/text.hpp"
+#include "tests/support/tagged_scenery.hpp"
 #include "tests/vehicles/survival_content.hpp"
 
 using namespace survivaltest;
@@ -164,15 +165,6 @@ INSTANTIATE_TEST_SUITE_P(Vehicle, SoundSwitchInLevel,
                                            SwitchCase{"Off", "pref set-int 音乐 1", false},
                                            SwitchCase{"Two", "pref set-int 音乐 2", true}),
                          [](const auto& p) { return std::string(p.param.name); });
-
-// Scenery with a tag, for contacts delivered straight to the vehicle.
-engine::GameObject& tagged(GameHarness& h, const std::string& name, const std::string& tag) {
-  engine::GameObject& o = h.engine().createObject(name);
-  o.setTag(tag);
-  o.setPosition({-500, 50, 0});
-  o.addComponent<engine::BoxCollider2D>();
-  return o;
-}
 
 struct ContactCase {
   const char* tag;

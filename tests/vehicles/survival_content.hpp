@@ -3,7 +3,6 @@
 // (extra scenes, and stand-ins for the survival levels not made yet), and small readers of a running
 // survival level.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <cmath>
@@ -17,6 +16,7 @@
 #include "menus/shop_free_controler.hpp"
 #include "platform/core/engine.hpp"
 #include "targets/headhuman.hpp"
+#include "tests/support/content_folder.hpp"
 #include "tests/support/game_harness.hpp"
 #include "vehicles/player_controler.hpp"
 
@@ -29,40 +29,29 @@ namespace fs = std::filesystem;
 class SurvivalContent {
  public:
   SurvivalContent() {
-    std::string pattern = (fs::temp_directory_path() / "stickdrive-survival-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) ADD_FAILURE() << "cannot make a temporary folder";
-    root_ = pattern;
-    const fs::path real = STICKDRIVE_CONTENT_DIR;
-    fs::create_symlink(real / "resources", root_ / "resources");
-    fs::create_symlink(real / "sounds", root_ / "sounds");
-    fs::create_directories(root_ / "scenes");
-    for (auto& entry : fs::directory_iterator(real / "scenes"))
-      fs::create_symlink(entry.path(), root_ / "scenes" / entry.path().filename());
+    folder_.linkFromGame("resources");
+    folder_.linkFromGame("sounds");
+    for (auto& entry : fs::directory_iterator(ContentFolder::gameContent() / "scenes"))
+      folder_.linkFromGame(fs::path("scenes") / entry.path().filename());
   }
-  ~SurvivalContent() {
-    std::error_code ec;
-    fs::remove_all(root_, ec);
-  }
-  SurvivalContent(const SurvivalContent&) = delete;
-  SurvivalContent& operator=(const SurvivalContent&) = delete;
 
   // Every survival level lv1..lv30 that does not exist yet becomes a copy of lv1.
   SurvivalContent& withAllLevels() {
     for (int n = 2; n <= GameControler::kLevelCount; ++n) {
-      const fs::path level = root_ / "scenes" / ("lv" + std::to_string(n) + ".json");
-      if (!fs::exists(level)) fs::create_symlink(fs::path(STICKDRIVE_CONTENT_DIR) / "scenes" / "lv1.json", level);
+      const fs::path level = root() / "scenes" / ("lv" + std::to_string(n) + ".json");
+      if (!fs::exists(level)) fs::create_symlink(ContentFolder::gameContent() / "scenes" / "lv1.json", level);
     }
     return *this;
   }
   SurvivalContent& scene(const std::string& name, const std::string& json) {
-    fs::remove(root_ / "scenes" / (name + ".json"));
-    std::ofstream(root_ / "scenes" / (name + ".json")) << json;
+    fs::remove(root() / "scenes" / (name + ".json"));  // a link to the game's scene: never write through it
+    folder_.scene(name, json);
     return *this;
   }
-  const fs::path& root() const { return root_; }
+  const fs::path& root() const { return folder_.root(); }
 
  private:
-  fs::path root_;
+  ContentFolder folder_{"survival"};
 };
 
 inline std::unique_ptr<GameHarness> gameOn(const SurvivalContent& content, std::uint64_t seed = 1) {
