@@ -2,12 +2,11 @@
 // gallows, bombs, coins, boxes, death holes), the clear errors when they add it wrong, and where the
 // things end up in the scene.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <atomic>
 #include <fstream>
 #include <set>
 
+#include "tests/support/content_folder.hpp"
 #include "tools/levelgen/arena_art.hpp"
 #include "tools/levelgen/scene_builder.hpp"
 
@@ -20,22 +19,15 @@ namespace {
 class ArenaFolder {
  public:
   ArenaFolder() {
-    static std::atomic<int> counter{0};
-    root_ = fs::temp_directory_path() /
-            ("stickdrive-arena-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    fs::create_directories(root_ / "levels");
-    const fs::path real = STICKDRIVE_CONTENT_DIR;
-    for (const char* frame : {"frame.json", "arenaframe.json"})
-      fs::copy_file(real / "levels" / frame, root_ / "levels" / frame);
+    for (const char* frame : {"frame.json", "arenaframe.json"}) folder_.copyFromGame(fs::path("levels") / frame);
   }
-  ~ArenaFolder() { fs::remove_all(root_); }
   engine::Result<levelgen::GeneratedLevel> make(const std::string& name, const std::string& text) {
-    std::ofstream(root_ / "levels" / (name + ".json")) << text;
-    return levelgen::generateLevel(root_, name);
+    folder_.write(fs::path("levels") / (name + ".json"), text);
+    return levelgen::generateLevel(folder_.root(), name);
   }
 
  private:
-  fs::path root_;
+  ContentFolder folder_{"arena"};
 };
 
 std::string arenaText(const std::string& features, const std::string& arena) {
