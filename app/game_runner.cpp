@@ -47,11 +47,21 @@ void openInBrowser(const std::string& url) {
 }
 
 int checkContent(const fs::path& contentDir) {
+  // Checking nothing is not a pass: a mistyped folder must not look like clean content.
+  std::error_code ec;
+  if (!fs::is_directory(contentDir, ec)) {
+    std::fprintf(stderr, "stickdrive: the content folder %s does not exist\n", contentDir.c_str());
+    return 2;
+  }
   engine::ComponentRegistry& registry = engine::ComponentRegistry::global();
   engine::registerEngineComponents(registry);
   registerGame(registry);
   engine::Engine scratch;
   engine::ContentLibrary library(contentDir, registry);
+  if (library.sceneNames().empty()) {
+    std::fprintf(stderr, "stickdrive: the content folder %s holds no scenes (scenes/*.json)\n", contentDir.c_str());
+    return 2;
+  }
   const auto errors = library.checkAll(scratch);
   const auto scenes = library.sceneNames().size(), templates = library.templatePaths().size();
   for (auto& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
@@ -126,6 +136,12 @@ int runGame(const Options& options, const char* argv0) {
 
   if (driver) {
     if (*options.script == "-") return driver->run(std::cin, false);
+    std::error_code ec;
+    if (fs::is_directory(*options.script, ec)) {
+      std::fprintf(stderr, "stickdrive: the script %s is a folder, not a file of commands\n",
+                   options.script->c_str());
+      return 2;
+    }
     std::ifstream file(*options.script);
     if (!file) {
       std::fprintf(stderr, "stickdrive: cannot read the script %s\n", options.script->c_str());

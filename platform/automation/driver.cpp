@@ -2,10 +2,12 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <sstream>
 
 #include "platform/content/component_registry.hpp"
 #include "platform/core/log.hpp"
+#include "platform/core/message_text.hpp"
 #include "platform/core/statics.hpp"
 #include "platform/physics/collider2d.hpp"
 #include "platform/physics/physics_world.hpp"
@@ -52,8 +54,18 @@ Result<double> parseNumber(const std::string& text, const char* what) {
     if (used != text.size() || !std::isfinite(v)) throw std::invalid_argument("bad");
     return v;
   } catch (const std::exception&) {
-    return fail(std::string(what) + " must be a number, got \"" + text + "\"");
+    return fail(std::string(what) + " must be a number, got \"" + clipForMessage(text) + "\"");
   }
+}
+
+// A number for a float of the game (a position, a stored float): what a float cannot hold would
+// become infinity there.
+Result<float> parseFloat(const std::string& text, const char* what) {
+  auto v = parseNumber(text, what);
+  if (!v) return fail(v.error());
+  if (std::fabs(*v) > std::numeric_limits<float>::max())
+    return fail(std::string(what) + " is out of the range of a float, got \"" + text + "\"");
+  return static_cast<float>(*v);
 }
 
 Error usage(const char* text) {
@@ -194,15 +206,15 @@ Driver::Driver(Runtime& runtime, EventStream& events) : runtime_(runtime), event
   addCommand("teleport", [this](const Args& a) -> Result<void> {
     if (a.words.size() < 3) return usage("teleport PATH X Y");
     const std::size_t n = a.words.size();
-    auto x = parseNumber(a.words[n - 2], "X");
-    auto y = parseNumber(a.words[n - 1], "Y");
+    auto x = parseFloat(a.words[n - 2], "X");
+    auto y = parseFloat(a.words[n - 1], "Y");
     if (!x) return fail(x.error());
     if (!y) return fail(y.error());
     std::string path = a.words[0];
     for (std::size_t i = 1; i + 2 < n; ++i) path += " " + a.words[i];
     GameObject* o = runtime_.engine().findByPath(path);
     if (!o) return fail("no object at \"" + path + "\"");
-    const Vec2 to{static_cast<float>(*x), static_cast<float>(*y)};
+    const Vec2 to{*x, *y};
     if (auto* body = o->getComponent<Rigidbody2D>())
       body->teleport(to);
     else
@@ -280,9 +292,9 @@ Result<void> Driver::pref(const Args& a) {
     if (*v < INT32_MIN || *v > INT32_MAX) return fail("VALUE does not fit a 32-bit integer");
     store.setInt(key, static_cast<int>(*v));
   } else if (op == "set-float") {
-    auto v = parseNumber(a.restAfter(2), "VALUE");
+    auto v = parseFloat(a.restAfter(2), "VALUE");
     if (!v) return fail(v.error());
-    store.setFloat(key, static_cast<float>(*v));
+    store.setFloat(key, *v);
   } else if (op == "set-string") {
     store.setString(key, a.restAfter(2));
   } else {
@@ -373,16 +385,52 @@ Result<void> Driver::execute(const std::string& rawLine, int lineNumber) {
   args.rest = space == std::string::npos ? "" : trim(line.substr(space + 1));
   args.words = splitWords(args.rest);
   auto it = commands_.find(name);
-  if (it == commands_.end()) return fail("unknown command \"" + name + "\"");
+  if (it == commands_.end()) return fail("unknown command \"" + clipForMessage(name) + "\"");
   return it->second(args);
 }
+
+namespace {
+enum class LineRead { Line, TooLong, End };
+
+// One line of at most `limit` bytes. A longer one is an error, never a buffer that grows with its
+// input (`--script /dev/zero`); with `skipRest` the rest of it is read and dropped so that a
+// conversation can go on with the next line.
+LineRead readLine(std::istream& in, std::string& line, std::size_t limit, bool skipRest) {
+  line.clear();
+  std::streambuf* buf = in.rdbuf();
+  for (;;) {
+    const int c = buf->sbumpc();
+    if (c == std::char_traits<char>::eof()) {
+      in.setstate(std::ios::eofbit);
+      return line.empty() ? LineRead::End : LineRead::Line;
+    }
+    if (c == '\n') return LineRead::Line;
+    if (line.size() >= limit) {
+      if (skipRest)
+        for (int d = c; d != '\n' && d != std::char_traits<char>::eof(); d = buf->sbumpc()) {
+        }
+      return LineRead::TooLong;
+    }
+    line.push_back(static_cast<char>(c));
+  }
+}
+}  // namespace
 
 int Driver::run(std::istream& in, bool stopAtError) {
   std::string line;
   int number = 0;
   int status = 0;
-  while (!quit_ && std::getline(in, line)) {
+  while (!quit_) {
+    const LineRead got = readLine(in, line, kMaxLineBytes, !stopAtError);
+    if (got == LineRead::End) break;
     ++number;
+    if (got == LineRead::TooLong) {
+      events_.event("error", {{"line", number},
+                              {"message", "the line is longer than " + std::to_string(kMaxLineBytes) + " bytes"}});
+      status = 1;
+      if (stopAtError) break;
+      continue;
+    }
     const std::string t = trim(line);
     if (t.empty() || t.front() == '#') continue;
     auto r = execute(line, number);
@@ -393,6 +441,10 @@ int Driver::run(std::istream& in, bool stopAtError) {
       continue;
     }
     events_.event("ok", {{"line", number}});
+  }
+  if (in.bad()) {
+    events_.event("error", {{"line", number}, {"message", "the commands could not be read"}});
+    status = 1;
   }
   if (auto r = runtime_.close(); !r) {
     events_.event("error", {{"line", number}, {"message", r.error()}});

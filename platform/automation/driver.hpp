@@ -28,6 +28,9 @@ class Driver {
   };
   using Command = std::function<Result<void>(const Args&)>;
 
+  // No command needs more; a longer line is refused rather than read without end.
+  static constexpr std::size_t kMaxLineBytes = 1 << 20;
+
   Driver(Runtime& runtime, EventStream& events);
   ~Driver();
 

@@ -6,6 +6,7 @@
 
 #include "platform/core/engine.hpp"
 #include "platform/core/game_object.hpp"
+#include "platform/core/message_text.hpp"
 
 namespace engine {
 
@@ -14,6 +15,12 @@ using nlohmann::json;
 
 namespace {
 constexpr int kMaxTemplateDepth = 16;
+// Objects nest (children and template instances together) at most this deep: real content nests a
+// dozen levels, and building is recursive, so a runaway file must stop long before the stack does.
+constexpr int kMaxNesting = 256;
+// One scene or template builds at most this many objects: the largest level has a few thousand, and a
+// template that fans out into copies of copies must end with an error, not an hour later.
+constexpr std::size_t kMaxObjectsPerBuild = 200'000;
 
 std::string joinErrors(const std::vector<std::string>& errors) {
   std::string out;
@@ -92,7 +99,28 @@ Result<const json*> ContentLibrary::readFile(const fs::path& relative) {
     std::string what = e.what();
     if (auto pos = what.find("syntax error"); pos != std::string::npos) what = what.substr(pos);
     return fail(key + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + what);
+  } catch (const json::exception& e) {
+    // Not a syntax error but still unreadable: a number too large for a double (1e400), say.
+    return fail(key + ": " + clipForMessage(e.what()));
   }
+}
+
+// Starts one top-level build: the limits count from here.
+void ContentLibrary::beginBuild() {
+  if (buildsOpen_++ == 0) {
+    nesting_ = 0;
+    objectsBuilt_ = 0;
+    templateStack_.clear();
+    abort_.reset();
+  }
+}
+
+Result<void> ContentLibrary::endBuild(std::vector<std::string>& errors) {
+  --buildsOpen_;
+  // A build that was stopped reports the one reason, not the echo of it from every level above.
+  if (abort_) return fail(*abort_);
+  if (!errors.empty()) return fail(joinErrors(errors));
+  return {};
 }
 
 void ContentLibrary::buildComponents(const json& list, GameObject& object, BuildContext& ctx,
@@ -112,7 +140,7 @@ void ContentLibrary::buildComponents(const json& list, GameObject& object, Build
     const std::string typeName = desc["type"].get<std::string>();
     const ComponentType* type = registry_.find(typeName);
     if (!type || !type->create) {
-      errors.push_back(ctx.error("unknown component type \"" + typeName + "\""));
+      errors.push_back(ctx.error("unknown component type \"" + clipForMessage(typeName) + "\""));
       continue;
     }
     auto component = registry_.create(*type);
@@ -128,7 +156,7 @@ void ContentLibrary::buildComponents(const json& list, GameObject& object, Build
       }
       const FieldSpec* field = type->field(key);
       if (!field) {
-        errors.push_back(ctx.error("the component " + typeName + " has no field \"" + key + "\""));
+        errors.push_back(ctx.error("the component " + typeName + " has no field \"" + clipForMessage(key) + "\""));
         continue;
       }
       if (auto r = field->read(*component, value, ctx); !r) errors.push_back(ctx.error(r.error()));
@@ -145,10 +173,25 @@ Result<std::shared_ptr<GameObject>> ContentLibrary::buildObject(const json& desc
                                                                 const std::string& pointer,
                                                                 std::vector<std::string>& errors) {
   ctx.setPlace(pointer);
+  if (abort_) return fail(*abort_);
+  if (nesting_ >= kMaxNesting) {
+    abort_ = ctx.error("objects nest more than " + std::to_string(kMaxNesting) + " deep");
+    return fail(*abort_);
+  }
+  if (++objectsBuilt_ > kMaxObjectsPerBuild) {
+    abort_ = ctx.error("more than " + std::to_string(kMaxObjectsPerBuild) +
+                       " objects in one build (templates that copy each other too often?)");
+    return fail(*abort_);
+  }
+  struct Nest {
+    int& depth;
+    explicit Nest(int& d) : depth(++d) {}
+    ~Nest() { --depth; }
+  } nest(nesting_);
   if (!desc.is_object()) return fail(ctx.error("an object description must be a JSON object, got " + describe(desc)));
   for (auto& [key, value] : desc.items())
     if (std::find(kObjectKeys.begin(), kObjectKeys.end(), key) == kObjectKeys.end())
-      errors.push_back(ctx.error("unknown key \"" + key + "\" in an object"));
+      errors.push_back(ctx.error("unknown key \"" + clipForMessage(key) + "\" in an object"));
 
   std::shared_ptr<GameObject> object;
   if (desc.contains("template")) {
@@ -194,7 +237,7 @@ Result<std::shared_ptr<GameObject>> ContentLibrary::buildObject(const json& desc
       ctx.setPlace(pointer);
       errors.push_back(ctx.error("\"children\" must be an array, got " + describe(children)));
     } else {
-      for (std::size_t i = 0; i < children.size(); ++i) {
+      for (std::size_t i = 0; i < children.size() && !abort_; ++i) {
         auto child = buildObject(children[i], ctx, object.get(), pointer + "/children/" + std::to_string(i), errors);
         if (!child) errors.push_back(child.error());
       }
@@ -209,13 +252,24 @@ Result<std::shared_ptr<GameObject>> ContentLibrary::buildTemplateInto(const std:
                 " deep (a template that contains itself?)");
   if (!isSafeContentName(path)) return fail("\"" + path + "\" is not a valid resource path");
   if (!templateExists(path)) return fail("no template \"" + path + "\" (resources/" + path + ".json)");
+  if (std::find(templateStack_.begin(), templateStack_.end(), path) != templateStack_.end()) {
+    // A template that copies itself, directly or through others, would never finish: one error
+    // naming the whole loop stops the build.
+    std::string cycle;
+    for (auto it = std::find(templateStack_.begin(), templateStack_.end(), path); it != templateStack_.end(); ++it)
+      cycle += *it + " -> ";
+    abort_ = outer.error("template instances form a cycle: " + cycle + path);
+    return fail(*abort_);
+  }
   const fs::path relative = fs::path("resources") / (path + ".json");
   auto doc = readFile(relative);
   if (!doc) return fail(doc.error());
   BuildContext ctx(outer.engine(), *this, relative.generic_string());
   ctx.depth = outer.depth + 1;
+  templateStack_.push_back(path);
   std::vector<std::string> errors;
   auto root = buildObject(**doc, ctx, nullptr, "", errors);
+  templateStack_.pop_back();
   if (!root) return fail(root.error());
   ctx.addRoot(root->get());
   ctx.link(errors);
@@ -225,7 +279,12 @@ Result<std::shared_ptr<GameObject>> ContentLibrary::buildTemplateInto(const std:
 
 Result<std::shared_ptr<GameObject>> ContentLibrary::buildTemplate(Engine& engine, const std::string& path) {
   BuildContext none(engine, *this, "");
-  return buildTemplateInto(path, none);
+  beginBuild();
+  std::vector<std::string> errors;
+  auto built = buildTemplateInto(path, none);
+  if (!built) errors.push_back(built.error());
+  if (auto r = endBuild(errors); !r) return fail(r.error());
+  return built;
 }
 
 Result<std::vector<std::shared_ptr<GameObject>>> ContentLibrary::buildScene(Engine& engine, const std::string& name) {
@@ -239,11 +298,12 @@ Result<std::vector<std::shared_ptr<GameObject>>> ContentLibrary::buildScene(Engi
   if (!scene.is_object() || !scene.contains("objects") || !scene["objects"].is_array())
     return fail(ctx.error("a scene must be an object with an \"objects\" array"));
   for (auto& [key, value] : scene.items())
-    if (key != "objects") return fail(ctx.error("unknown key \"" + key + "\" in a scene"));
+    if (key != "objects") return fail(ctx.error("unknown key \"" + clipForMessage(key) + "\" in a scene"));
   std::vector<std::string> errors;
   std::vector<std::shared_ptr<GameObject>> roots;
   const json& objects = scene["objects"];
-  for (std::size_t i = 0; i < objects.size(); ++i) {
+  beginBuild();
+  for (std::size_t i = 0; i < objects.size() && !abort_; ++i) {
     auto root = buildObject(objects[i], ctx, nullptr, "/objects/" + std::to_string(i), errors);
     if (!root) {
       errors.push_back(root.error());
@@ -252,8 +312,8 @@ Result<std::vector<std::shared_ptr<GameObject>>> ContentLibrary::buildScene(Engi
     ctx.addRoot(root->get());
     roots.push_back(std::move(root).value());
   }
-  ctx.link(errors);
-  if (!errors.empty()) return fail(joinErrors(errors));
+  if (!abort_) ctx.link(errors);
+  if (auto r = endBuild(errors); !r) return fail(r.error());
   return roots;
 }
 

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -51,9 +52,19 @@ class ContentLibrary : public SceneSource {
   void buildComponents(const nlohmann::json& list, GameObject& object, BuildContext& ctx, const std::string& pointer,
                        std::vector<std::string>& errors);
 
+  void beginBuild();
+  Result<void> endBuild(std::vector<std::string>& errors);
+
   std::filesystem::path root_;
   const ComponentRegistry& registry_;
   std::map<std::string, nlohmann::json> cache_;
+  // The build under way: how deep it nests, how much it has made, which templates are open (to find
+  // a template that copies itself) and, once a limit is hit, the one error that stopped it.
+  int buildsOpen_ = 0;
+  int nesting_ = 0;
+  std::size_t objectsBuilt_ = 0;
+  std::vector<std::string> templateStack_;
+  std::optional<std::string> abort_;
 };
 
 }  // namespace engine

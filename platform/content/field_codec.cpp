@@ -1,11 +1,21 @@
 #include "platform/content/field_codec.hpp"
 
 #include <cstdio>
+#include <limits>
+
+#include "platform/core/message_text.hpp"
 
 #include "platform/content/component_registry.hpp"
 #include "platform/content/content_library.hpp"
 
 namespace engine {
+
+namespace {
+// A value as text for a message: never throws on bad UTF-8, never quotes a megabyte.
+std::string shown(const json& j) {
+  return clipForMessage(j.dump(-1, ' ', false, json::error_handler_t::replace));
+}
+}  // namespace
 
 std::string describe(const json& j) {
   switch (j.type()) {
@@ -14,13 +24,13 @@ std::string describe(const json& j) {
     case json::value_t::boolean:
       return j.get<bool>() ? "true" : "false";
     case json::value_t::string:
-      return "the string " + j.dump();
+      return "the string " + shown(j);
     case json::value_t::array:
       return "an array of " + std::to_string(j.size());
     case json::value_t::object:
       return "an object";
     default:
-      return "the number " + j.dump();
+      return "the number " + shown(j);
   }
 }
 
@@ -33,8 +43,11 @@ Result<void> readNumbers(const json& j, float* out, std::size_t minCount, std::s
   if (!j.is_array() || j.size() < minCount || j.size() > maxCount) return wrongKind(kind, j);
   for (std::size_t i = 0; i < j.size(); ++i) {
     if (!j[i].is_number()) return wrongKind(kind, j);
+    // A float field takes only what a float holds: 1e300 would become infinity and break physics later.
     const double v = j[i].get<double>();
-    if (!std::isfinite(v)) return fail(std::string("expected ") + kind + ", got a value out of range");
+    if (!std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max())
+      return fail(std::string("expected ") + kind + ", got " + shown(j[i]) + " at [" + std::to_string(i) +
+                  "], out of the range of a float");
     out[i] = static_cast<float>(v);
   }
   return {};

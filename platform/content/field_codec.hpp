@@ -63,7 +63,7 @@ struct FieldCodec<int> {
     if (j.is_number_integer() || (j.is_number_float() && std::floor(j.get<double>()) == j.get<double>())) {
       const double v = j.get<double>();
       if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
-        return fail("the integer " + j.dump() + " is out of range");
+        return fail("the integer " + describe(j) + " is out of range");
       out = static_cast<int>(v);
       return {};
     }
@@ -79,7 +79,7 @@ struct FieldCodec<float> {
     if (!j.is_number()) return wrongKind(kind(), j);
     const double v = j.get<double>();
     if (!std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max())
-      return fail("the number " + j.dump() + " is out of range");
+      return fail(describe(j) + " is out of the range of a float");
     out = static_cast<float>(v);
     return {};
   }

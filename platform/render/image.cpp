@@ -1,7 +1,11 @@
 #include "platform/render/image.hpp"
 
+#include <cerrno>
 #include <cstddef>
+#include <cstdio>
+#include <cstring>
 #include <limits>
+#include <vector>
 
 // The library is C written for older compilers; its warnings are not ours.
 #pragma GCC diagnostic push
@@ -32,8 +36,23 @@ Result<void> writePng(const Image& image, const std::filesystem::path& file) {
       image.rgba.size() != static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4)
     return fail("cannot write " + name + ": the pixel data does not match its " + std::to_string(image.width) + "x" +
                 std::to_string(image.height) + " size");
-  if (!stbi_write_png(name.c_str(), image.width, image.height, 4, image.rgba.data(), image.width * 4))
-    return fail("cannot write the PNG file " + name + " (is the folder there and writable?)");
+  // Encoded in memory and written by us: stb's own file writer does not check its writes, so a full
+  // disk (or /dev/full) would pass as a saved screenshot.
+  std::vector<unsigned char> png;
+  auto append = [](void* context, void* data, int size) {
+    auto& out = *static_cast<std::vector<unsigned char>*>(context);
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    out.insert(out.end(), bytes, bytes + size);
+  };
+  if (!stbi_write_png_to_func(append, &png, image.width, image.height, 4, image.rgba.data(), image.width * 4))
+    return fail("cannot write " + name + ": the PNG could not be encoded");
+  std::FILE* out = std::fopen(name.c_str(), "wb");
+  if (!out) return fail("cannot write the PNG file " + name + ": " + std::strerror(errno));
+  const bool written = std::fwrite(png.data(), 1, png.size(), out) == png.size() && std::fflush(out) == 0;
+  const int writeErrno = errno;
+  const bool closed = std::fclose(out) == 0;
+  if (!written || !closed)
+    return fail("cannot write the PNG file " + name + ": " + std::strerror(written ? errno : writeErrno));
   return {};
 }
 

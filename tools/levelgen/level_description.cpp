@@ -88,10 +88,13 @@ class FieldReader {
               (j->is_number() ? formatNumber(j->get<double>()) : jsonKind(*j)));
       return;
     }
-    const long long v = j->get<long long>();
-    if (v < least || v > most) {
+    // Read as the JSON holds it: 18446744073709551615 is unsigned and must not be read back as -1.
+    const bool tooLarge =
+        j->is_number_unsigned() && j->get<unsigned long long>() > static_cast<unsigned long long>(most);
+    const long long v = tooLarge ? 0 : j->get<long long>();
+    if (tooLarge || v < least || v > most) {
       problem("\"" + key + "\" must be from " + std::to_string(least) + " to " + std::to_string(most) + ", got " +
-              std::to_string(v));
+              j->dump());
       return;
     }
     out = static_cast<int>(v);
@@ -369,6 +372,11 @@ ArenaItem readArenaItem(const json& j, const std::string& place, std::vector<std
   return a;
 }
 
+// A level is driven in a few minutes: a few hundred features, obstacles or decorations is plenty, and
+// a runaway file must not ask the generator for gigabytes of objects.
+constexpr std::size_t kMaxListEntries = 300;
+constexpr double kMaxDecorationObjects = 5000;
+
 template <class T, class ReadOne>
 std::vector<T> readList(FieldReader& r, const std::string& key, const std::string& file, bool required,
                         std::vector<std::string>& errors, ReadOne readOne) {
@@ -380,6 +388,11 @@ std::vector<T> readList(FieldReader& r, const std::string& key, const std::strin
   }
   if (!list->is_array()) {
     r.problem("\"" + key + "\" must be a list [...], got " + jsonKind(*list));
+    return out;
+  }
+  if (list->size() > kMaxListEntries) {
+    r.problem("\"" + key + "\" has " + std::to_string(list->size()) + " entries, more than the " +
+              std::to_string(kMaxListEntries) + " a level may hold");
     return out;
   }
   for (std::size_t i = 0; i < list->size(); ++i) {
@@ -480,6 +493,18 @@ engine::Result<LevelDescription> parseLevel(const json& doc, const std::string& 
     if (end > level.length)
       errors.push_back(where + ": the features take " + number(end) + " m of road, more than \"length\" (" +
                        number(level.length) + " m)");
+    double decorationObjects = 0;
+    for (const Decoration& d : level.decorations) {
+      if (d.at || d.every <= 0) {
+        decorationObjects += 1;
+        continue;
+      }
+      const double to = d.to < 0 ? level.length : d.to;
+      decorationObjects += std::max(0.0, std::floor((to - d.from) / d.every) + 1);
+    }
+    if (decorationObjects > kMaxDecorationObjects)
+      errors.push_back(where + ": the decorations place " + number(decorationObjects) + " objects, more than " +
+                       number(kMaxDecorationObjects) + " (space them further apart)");
     if (level.flag > level.length - 2)
       errors.push_back(where + ": \"flag\" (" + number(level.flag) +
                        ") must stand at least 2 m before the far wall at " + number(level.length));
@@ -502,7 +527,8 @@ engine::Result<LevelDescription> loadLevel(const std::filesystem::path& file) {
   json doc;
   try {
     doc = json::parse(in);
-  } catch (const json::parse_error& e) {
+  } catch (const json::exception& e) {
+    // Syntax errors, and numbers no double holds (1e400).
     return engine::fail(file.string() + ": not valid JSON: " + e.what());
   }
   return parseLevel(doc, file.stem().string(), file.string());

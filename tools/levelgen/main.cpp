@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/content/content_library.hpp"
+#include "platform/core/message_text.hpp"
 #include "tools/levelgen/scene_builder.hpp"
 
 #ifndef STICKDRIVE_DEFAULT_CONTENT_DIR
@@ -60,6 +62,9 @@ int main(int argc, char** argv) {
     } else if (!arg.empty() && arg[0] == '-') {
       return usage("unknown option " + arg);
     } else {
+      // The same rule as scene names: a level is a file inside content/levels, never "../../x".
+      if (!engine::isSafeContentName(arg) || arg.find('/') != std::string::npos)
+        return usage("\"" + engine::clipForMessage(arg) + "\" is not a level name (lv7, say)");
       names.push_back(arg);
     }
   }
@@ -90,7 +95,7 @@ int main(int argc, char** argv) {
       nlohmann::json committed;
       try {
         committed = nlohmann::json::parse(in);
-      } catch (const nlohmann::json::parse_error& e) {
+      } catch (const nlohmann::json::exception& e) {
         std::fprintf(stderr, "%s: not valid JSON: %s\n", sceneFile.c_str(), e.what());
         ++failures;
         continue;

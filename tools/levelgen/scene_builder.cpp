@@ -228,7 +228,7 @@ engine::Result<Json> loadFrame(const std::filesystem::path& contentDir) {
   Json frame;
   try {
     frame = Json::parse(in);
-  } catch (const Json::parse_error& e) {
+  } catch (const Json::exception& e) {
     return engine::fail(file.string() + ": not valid JSON: " + e.what());
   }
   if (!frame.is_object() || !frame.contains("objects") || !frame["objects"].is_array())
