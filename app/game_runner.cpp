@@ -138,8 +138,7 @@ int runGame(const Options& options, const char* argv0) {
     if (*options.script == "-") return driver->run(std::cin, false);
     std::error_code ec;
     if (fs::is_directory(*options.script, ec)) {
-      std::fprintf(stderr, "stickdrive: the script %s is a folder, not a file of commands\n",
-                   options.script->c_str());
+      std::fprintf(stderr, "stickdrive: the script %s is a folder, not a file of commands\n", options.script->c_str());
       return 2;
     }
     std::ifstream file(*options.script);

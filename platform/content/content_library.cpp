@@ -115,10 +115,11 @@ void ContentLibrary::beginBuild() {
   }
 }
 
-Result<void> ContentLibrary::endBuild(std::vector<std::string>& errors) {
+Result<void> ContentLibrary::endBuild(const std::string& file, std::vector<std::string>& errors) {
   --buildsOpen_;
-  // A build that was stopped reports the one reason, not the echo of it from every level above.
-  if (abort_) return fail(*abort_);
+  // A build that was stopped reports the one reason, not the echo of it from every level above,
+  // starting with the file that was asked for when the reason lies in one it uses.
+  if (abort_) return fail(abort_->rfind(file, 0) == 0 ? *abort_ : file + ": " + *abort_);
   if (!errors.empty()) return fail(joinErrors(errors));
   return {};
 }
@@ -283,7 +284,7 @@ Result<std::shared_ptr<GameObject>> ContentLibrary::buildTemplate(Engine& engine
   std::vector<std::string> errors;
   auto built = buildTemplateInto(path, none);
   if (!built) errors.push_back(built.error());
-  if (auto r = endBuild(errors); !r) return fail(r.error());
+  if (auto r = endBuild("resources/" + path + ".json", errors); !r) return fail(r.error());
   return built;
 }
 
@@ -313,7 +314,7 @@ Result<std::vector<std::shared_ptr<GameObject>>> ContentLibrary::buildScene(Engi
     roots.push_back(std::move(root).value());
   }
   if (!abort_) ctx.link(errors);
-  if (auto r = endBuild(errors); !r) return fail(r.error());
+  if (auto r = endBuild(relative.generic_string(), errors); !r) return fail(r.error());
   return roots;
 }
 

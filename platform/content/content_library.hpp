@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <map>
 #include <memory>
-#include <optional>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,7 +53,7 @@ class ContentLibrary : public SceneSource {
                        std::vector<std::string>& errors);
 
   void beginBuild();
-  Result<void> endBuild(std::vector<std::string>& errors);
+  Result<void> endBuild(const std::string& file, std::vector<std::string>& errors);
 
   std::filesystem::path root_;
   const ComponentRegistry& registry_;

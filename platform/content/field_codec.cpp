@@ -3,10 +3,9 @@
 #include <cstdio>
 #include <limits>
 
-#include "platform/core/message_text.hpp"
-
 #include "platform/content/component_registry.hpp"
 #include "platform/content/content_library.hpp"
+#include "platform/core/message_text.hpp"
 
 namespace engine {
 

@@ -203,7 +203,7 @@ TEST_F(Content, EveryKindOfBadContentNamesFilePlaceAndProblem) {
       {R"({"objects": [{"name": "A", "components": [{"type": "Widget", "actions": [{"target": "A", "method": "btnNope"}]}]}]})",
        "",
        {"has a handler \"btnNope\""}},
-      {R"({"objects": [{"template": "Props/self"}]})", "", {"nest more than"}},
+      {R"({"objects": [{"template": "Props/self"}]})", "", {"scenes/bad.json", "cycle: Props/self -> Props/self"}},
   };
   for (auto& c : cases) {
     write("scenes/bad.json", c.scene);

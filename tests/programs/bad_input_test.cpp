@@ -1,0 +1,268 @@
+// Bad files, folders and options handed to the real programs, as a hostile user would: each ends in
+// a clear error (exit status and a message naming the file and the problem), within seconds, never a
+// crash, a hang, a false success or a runaway of memory or output.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ProgramRun {
+  int status = -1;  // the exit status; -1 when killed by a signal (an abort, a crash) or the time limit
+  std::string output;
+};
+
+// Runs `command` in a shell with a time limit and a memory limit, standard output and error together.
+ProgramRun shell(const std::string& command) {
+  const std::string limited = "ulimit -v 4000000; timeout -s KILL 60 " + command + " 2>&1";
+  ProgramRun r;
+  if (FILE* p = ::popen(limited.c_str(), "r")) {
+    char buf[4096];
+    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;)
+      if (r.output.size() < (4u << 20)) r.output.append(buf, n);
+    const int status = ::pclose(p);
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (r.status == 137 || r.status >= 128 + 1) r.status = -1;  // killed by the limit, or a signal inside
+  }
+  return r;
+}
+
+// A scratch folder with a small content tree: the files a case writes, on top of one good scene.
+class Scratch {
+ public:
+  Scratch() {
+    dir_ = (fs::temp_directory_path() / "stickdrive-bad-input-XXXXXX").string();
+    if (!::mkdtemp(dir_.data())) dir_.clear();
+  }
+  ~Scratch() {
+    std::error_code ec;
+    if (!dir_.empty()) fs::remove_all(dir_, ec);
+  }
+  const std::string& dir() const { return dir_; }
+  void write(const std::string& relative, const std::string& text) const {
+    const fs::path file = fs::path(dir_) / relative;
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << text;
+  }
+
+ private:
+  std::string dir_;
+};
+
+std::string replaceAll(std::string text, const std::string& from, const std::string& to) {
+  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+  return text;
+}
+
+std::string nested(int depth) {
+  std::string open, close;
+  for (int i = 0; i < depth; ++i) {
+    open += R"({"name": "n", "children": [)";
+    close += "]}";
+  }
+  return R"({"objects": [)" + open + R"({"name": "leaf"})" + close + "]}";
+}
+
+std::string sceneWithPosition(const std::string& position) {
+  return R"({"objects": [{"name": "thing", "position": )" + position + "}]}";
+}
+
+struct BadInput {
+  const char* name;
+  std::map<std::string, std::string> files;  // written into the scratch folder
+  std::string arguments;                     // {dir} is the scratch folder, {content} the shipped content
+  int status;                                // the exit status expected
+  std::vector<std::string> said;             // each must appear in the output
+  std::string program = STICKDRIVE_BINARY;
+};
+
+std::ostream& operator<<(std::ostream& out, const BadInput& c) {
+  return out << c.name;
+}
+
+const std::string kCheck = "--check-content --content-dir {dir}";
+
+std::vector<BadInput> badInputs() {
+  const std::string good = R"({"objects": [{"name": "ok"}]})";
+  return {
+      // Numbers no double holds: nlohmann reports them with an error of its own kind.
+      {"HugeExponentInAScene",
+       {{"scenes/bad.json", sceneWithPosition("[1e400, 0]")}},
+       kCheck,
+       1,
+       {"scenes/bad.json", "1e400"}},
+      {"FourHundredDigitNumber",
+       {{"scenes/bad.json", sceneWithPosition("[" + std::string(400, '9') + ", 0]")}},
+       kCheck,
+       1,
+       {"scenes/bad.json", "number overflow"}},
+      {"HugeNumberInATemplate",
+       {{"scenes/ok.json", good}, {"resources/Thing/big.json", R"({"name": "big", "rotation": 1e400})"}},
+       kCheck,
+       1,
+       {"resources/Thing/big.json", "1e400"}},
+      // A template that instances itself three times would build 3^16 copies; one error names the loop.
+      {"TemplateInstancesItself",
+       {{"scenes/ok.json", good},
+        {"resources/loop.json",
+         R"({"name": "loop", "children": [{"template": "loop"}, {"template": "loop"}, {"template": "loop"}]})"}},
+       kCheck,
+       1,
+       {"cycle: loop -> loop"}},
+      {"TemplatesInstanceEachOther",
+       {{"scenes/ok.json", good},
+        {"resources/a.json", R"({"name": "a", "children": [{"template": "b"}, {"template": "b"}]})"},
+        {"resources/b.json", R"({"name": "b", "children": [{"template": "a"}, {"template": "a"}]})"}},
+       kCheck,
+       1,
+       {"cycle: a -> b -> a", "cycle: b -> a -> b"}},
+      // Values a float cannot hold would become infinity and trip Box2D later.
+      {"PositionOutsideTheFloatRange",
+       {{"scenes/bad.json", sceneWithPosition("[1e39, 0]")}},
+       kCheck,
+       1,
+       {"scenes/bad.json", "position", "out of the range of a float"}},
+      {"ScaleOutsideTheFloatRange",
+       {{"scenes/bad.json", R"({"objects": [{"name": "s", "scale": [1, -1e300]}]})"}},
+       kCheck,
+       1,
+       {"scenes/bad.json", "scale", "out of the range of a float"}},
+      {"ColourOutsideTheFloatRange",
+       {{"scenes/bad.json",
+         R"({"objects": [{"name": "c", "components": [{"type": "ShapeRenderer", "fillColor": [1e300, 0, 0, 1]}]}]})"}},
+       kCheck,
+       1,
+       {"scenes/bad.json", "fillColor"}},
+      // Nesting deep enough to overflow a recursive builder's stack.
+      {"ChildrenNestedTwentyThousandDeep",
+       {{"scenes/deep.json", nested(20000)}},
+       kCheck,
+       1,
+       {"scenes/deep.json", "nest more than 256 deep"}},
+      {"ChildrenNestedTwoHundredDeepAreFine", {{"scenes/deep.json", nested(200)}}, kCheck, 0, {"0 errors"}},
+      // Checking nothing is not a pass.
+      {"ContentFolderThatDoesNotExist", {}, "--check-content --content-dir {dir}/no/such/dir", 2, {"does not exist"}},
+      {"ContentFolderWithoutScenes", {{"resources/x.json", R"({"name": "x"})"}}, kCheck, 2, {"holds no scenes"}},
+      // The driver and the screenshot.
+      {"ScreenshotToAFullDisk",
+       {},
+       "--headless --data-dir {dir}/data --scene menu --screenshot /dev/full",
+       1,
+       {"/dev/full", "No space left"}},
+      {"ScreenshotIntoAMissingFolder",
+       {},
+       "--headless --data-dir {dir}/data --scene menu --screenshot {dir}/no/x.png",
+       1,
+       {"no/x.png"}},
+      {"DriverScreenshotToAFullDisk",
+       {{"shot.txt", "screenshot /dev/full\n"}},
+       "--headless --data-dir {dir}/data --scene menu --script {dir}/shot.txt",
+       1,
+       {"\"error\"", "/dev/full"}},
+      {"ScriptThatIsAFolder", {}, "--headless --data-dir {dir}/data --scene menu --script {dir}", 2, {"is a folder"}},
+      {"ScriptOfEndlessZeros",
+       {},
+       "--headless --data-dir {dir}/data --scene menu --script /dev/zero",
+       1,
+       {"longer than 1048576 bytes"}},
+      {"DriverNumbersOutsideTheFloatRange",
+       {{"s.txt", "pref set-float K 1e308\n"}},
+       "--headless --data-dir {dir}/data --scene menu --script {dir}/s.txt",
+       1,
+       {"out of the range of a float"}},
+      {"DriverTeleportOutsideTheFloatRange",
+       {{"s.txt", "teleport Sun 1e308 0\n"}},
+       "--headless --data-dir {dir}/data --scene menu --script {dir}/s.txt",
+       1,
+       {"out of the range of a float"}},
+      // The level generator.
+      {"LevelNumberWithTooManyDigits",
+       {{"levels/lv99999999999.json", "{}"}, {"levels/frame.json", R"({"objects": []})"}},
+       "--content {dir} --check",
+       1,
+       {"lv99999999999.json", "\"length\" is missing"},
+       LEVELGEN_BINARY},
+      {"LevelNameOutsideTheContentFolder",
+       {},
+       "--content {dir} ../../outside",
+       2,
+       {"is not a level name"},
+       LEVELGEN_BINARY},
+      {"LevelCountTooLargeForAnyInteger",
+       {{"levels/lv1.json",
+         R"({"length": 100, "features": [{"type": "steps", "count": 18446744073709551615, "rise": 1, "run": 1}]})"},
+        {"levels/frame.json", R"({"objects": []})"}},
+       "--content {dir} --check",
+       1,
+       {"18446744073709551615"},
+       LEVELGEN_BINARY},
+      {"LevelWithAHugeNumber",
+       {{"levels/lv1.json", R"({"length": 1e400, "features": []})"}, {"levels/frame.json", R"({"objects": []})"}},
+       "--content {dir} --check",
+       1,
+       {"lv1.json", "1e400"},
+       LEVELGEN_BINARY},
+      {"LevelWithTooManyDecorations",
+       {{"levels/lv1.json", R"({"length": 100, "features": [], "decorations": [)" +
+                                replaceAll(std::string(400, '.'), ".", R"({"type": "tree", "at": 5},)") +
+                                R"({"type": "tree", "at": 5}]})"},
+        {"levels/frame.json", R"({"objects": []})"}},
+       "--content {dir} --check",
+       1,
+       {"\"decorations\" has 401 entries"},
+       LEVELGEN_BINARY},
+      {"LevelDecorationsPlacingTooManyObjects",
+       {{"levels/lv1.json", R"({"length": 5000, "features": [], "decorations": [)" +
+                                replaceAll(std::string(10, '.'), ".", R"({"type": "tree", "every": 2},)") +
+                                R"({"type": "tree", "every": 2}]})"},
+        {"levels/frame.json", R"({"objects": []})"}},
+       "--content {dir} --check",
+       1,
+       {"more than 5000"},
+       LEVELGEN_BINARY},
+  };
+}
+
+class ProgramRefuses : public ::testing::TestWithParam<BadInput> {};
+
+TEST_P(ProgramRefuses, WithAClearErrorAndNoCrash) {
+  const BadInput& c = GetParam();
+  Scratch scratch;
+  ASSERT_FALSE(scratch.dir().empty());
+  for (auto& [file, text] : c.files) scratch.write(file, text);
+  const std::string args = replaceAll(c.arguments, "{dir}", scratch.dir());
+  const ProgramRun r = shell(c.program + " " + args);
+  EXPECT_EQ(r.status, c.status) << r.output.substr(0, 4000);
+  for (const std::string& part : c.said)
+    EXPECT_NE(r.output.find(part), std::string::npos) << part << "\n" << r.output.substr(0, 4000);
+  EXPECT_LT(r.output.size(), 64u * 1024) << "a bad file is one error, not megabytes of them";
+}
+
+INSTANTIATE_TEST_SUITE_P(BadInputs, ProgramRefuses, ::testing::ValuesIn(badInputs()),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+// The level generator writes only inside content/scenes: a name that climbs out is refused before
+// anything is read or written.
+TEST(LevelGenerator, NeverTouchesAFileOutsideTheContentFolder) {
+  Scratch scratch;
+  scratch.write("content/levels/frame.json", R"({"objects": []})");
+  scratch.write("outside.json", "precious");
+  const ProgramRun r = shell(std::string(LEVELGEN_BINARY) + " --content " + scratch.dir() + "/content ../../outside");
+  EXPECT_EQ(r.status, 2) << r.output;
+  std::ifstream in(fs::path(scratch.dir()) / "outside.json");
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text, "precious");
+}
+
+}  // namespace
