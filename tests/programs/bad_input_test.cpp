@@ -191,7 +191,7 @@ std::vector<BadInput> badInputs() {
        {{"levels/lv99999999999.json", "{}"}, {"levels/frame.json", R"({"objects": []})"}},
        "--content {dir} --check",
        1,
-       {"lv99999999999.json", "\"length\" is missing"},
+       {"no level descriptions"},
        LEVELGEN_BINARY},
       {"LevelNameOutsideTheContentFolder",
        {},
