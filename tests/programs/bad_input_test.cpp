@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/scratch_folder.hpp"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -36,28 +38,6 @@ ProgramRun shell(const std::string& command) {
   }
   return r;
 }
-
-// A scratch folder with a small content tree: the files a case writes, on top of one good scene.
-class Scratch {
- public:
-  Scratch() {
-    dir_ = (fs::temp_directory_path() / "stickdrive-bad-input-XXXXXX").string();
-    if (!::mkdtemp(dir_.data())) dir_.clear();
-  }
-  ~Scratch() {
-    std::error_code ec;
-    if (!dir_.empty()) fs::remove_all(dir_, ec);
-  }
-  const std::string& dir() const { return dir_; }
-  void write(const std::string& relative, const std::string& text) const {
-    const fs::path file = fs::path(dir_) / relative;
-    fs::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << text;
-  }
-
- private:
-  std::string dir_;
-};
 
 std::string replaceAll(std::string text, const std::string& from, const std::string& to) {
   for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
@@ -238,10 +218,9 @@ class ProgramRefuses : public ::testing::TestWithParam<BadInput> {};
 
 TEST_P(ProgramRefuses, WithAClearErrorAndNoCrash) {
   const BadInput& c = GetParam();
-  Scratch scratch;
-  ASSERT_FALSE(scratch.dir().empty());
+  ScratchFolder scratch("bad-input");
   for (auto& [file, text] : c.files) scratch.write(file, text);
-  const std::string args = replaceAll(c.arguments, "{dir}", scratch.dir());
+  const std::string args = replaceAll(c.arguments, "{dir}", scratch.path().string());
   const ProgramRun r = shell(c.program + " " + args);
   EXPECT_EQ(r.status, c.status) << r.output.substr(0, 4000);
   for (const std::string& part : c.said)
@@ -255,12 +234,13 @@ INSTANTIATE_TEST_SUITE_P(BadInputs, ProgramRefuses, ::testing::ValuesIn(badInput
 // The level generator writes only inside content/scenes: a name that climbs out is refused before
 // anything is read or written.
 TEST(LevelGenerator, NeverTouchesAFileOutsideTheContentFolder) {
-  Scratch scratch;
+  ScratchFolder scratch("levelgen-outside");
   scratch.write("content/levels/frame.json", R"({"objects": []})");
   scratch.write("outside.json", "precious");
-  const ProgramRun r = shell(std::string(LEVELGEN_BINARY) + " --content " + scratch.dir() + "/content ../../outside");
+  const ProgramRun r =
+      shell(std::string(LEVELGEN_BINARY) + " --content " + (scratch / "content").string() + " ../../outside");
   EXPECT_EQ(r.status, 2) << r.output;
-  std::ifstream in(fs::path(scratch.dir()) / "outside.json");
+  std::ifstream in(scratch / "outside.json");
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_EQ(text, "precious");
 }
