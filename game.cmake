@@ -5,7 +5,7 @@
 # The include-direction test (cmake/check_include_direction.cmake) keeps the headers the same way.
 set(STICKDRIVE_GAME_SUBSYSTEMS foundation match targets vehicles menus services)
 
-set(below stickdrive_runtime)
+set(below stickdrive_runtime stickdrive_replay)
 foreach(subsystem ${STICKDRIVE_GAME_SUBSYSTEMS})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${subsystem}/*.cpp)
   add_library(stickdrive_${subsystem} STATIC ${sources})

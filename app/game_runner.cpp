@@ -1,6 +1,7 @@
 #include "app/game_runner.hpp"
 
 #include <SDL.h>
+#include <stdlib.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -16,7 +17,9 @@
 #include "platform/prefs/data_dir.hpp"
 #include "platform/render/screenshot.hpp"
 #include "platform/render/window.hpp"
+#include "platform/replay/replay_system.hpp"
 #include "platform/runtime/runtime.hpp"
+#include "services/run_replays.hpp"
 
 namespace stickdrive {
 
@@ -70,6 +73,20 @@ int checkContent(const fs::path& contentDir) {
   return errors.empty() ? 0 : 1;
 }
 
+// A replay runs on a store of its own in a fresh folder: re-simulating a run must not pay its coins
+// again, nor touch anything else the player owns.
+struct ScratchFolder {
+  fs::path path;
+  ScratchFolder() {
+    std::string pattern = (fs::temp_directory_path() / "stickdrive-replay-XXXXXX").string();
+    if (char* made = ::mkdtemp(pattern.data())) path = made;
+  }
+  ~ScratchFolder() {
+    std::error_code ec;
+    if (!path.empty()) fs::remove_all(path, ec);
+  }
+};
+
 }  // namespace
 
 int runGame(const Options& options, const char* argv0) {
@@ -77,9 +94,26 @@ int runGame(const Options& options, const char* argv0) {
   const fs::path contentDir = findContentDir(options, argv0);
   if (options.checkContent) return checkContent(contentDir);
 
+  std::optional<engine::replay::Replay> replay;
+  std::unique_ptr<ScratchFolder> scratch;
+  if (options.replay) {
+    auto read = engine::replay::readReplay(*options.replay, STICKDRIVE_VERSION);
+    if (!read) {
+      std::fprintf(stderr, "stickdrive: %s\n", read.error().c_str());
+      return 1;
+    }
+    replay = std::move(read).value();
+    scratch = std::make_unique<ScratchFolder>();
+    if (scratch->path.empty()) {
+      std::fprintf(stderr, "stickdrive: cannot make a scratch folder to replay in\n");
+      return 1;
+    }
+  }
+
   engine::RuntimeOptions ro;
   ro.contentDir = contentDir;
-  ro.dataDir = options.dataDir ? *options.dataDir : engine::defaultDataDir();
+  ro.dataDir = scratch ? scratch->path : options.dataDir ? *options.dataDir : engine::defaultDataDir();
+  if (scratch) ro.logFile = false;
   ro.hostName = options.host;
   ro.packageId = options.packageId;
   ro.storeHost = options.storeHost;
@@ -122,6 +156,12 @@ int runGame(const Options& options, const char* argv0) {
   }
   engine::Runtime& runtime = **created;
   engine::Engine& engine = runtime.engine();
+  auto& replays = RunReplays::install(runtime, STICKDRIVE_VERSION, !scratch);
+  std::optional<engine::replay::PlayResult> played;
+  if (scratch) {
+    replays.setRecording(false);
+    replays.onPlayed = [&played](const engine::replay::PlayResult& r) { played = r; };
+  }
 
   // The driver listens from the start, so the first scene's own events (its log lines, its load)
   // reach the script's output too.
@@ -132,6 +172,15 @@ int runGame(const Options& options, const char* argv0) {
   if (auto loaded = engine.loadSceneNow(options.scene); !loaded) {
     std::fprintf(stderr, "stickdrive: %s\n", loaded.error().c_str());
     return 1;
+  }
+  if (replay) {
+    // The game starts as it always does (its first scene brings the process-wide services), then the
+    // run's scene loads with the run's start state.
+    runtime.frame(1.0 / 60);
+    if (auto started = replays.play(std::move(*replay), false); !started) {
+      std::fprintf(stderr, "stickdrive: %s\n", started.error().c_str());
+      return 1;
+    }
   }
 
   if (driver) {
@@ -151,15 +200,18 @@ int runGame(const Options& options, const char* argv0) {
 
   if (window) {
     engine.app().setUrlOpener(openInBrowser);
-    double delta = 1.0 / 60;
     while (!engine.app().quitRequested() && window->pollEvents(engine)) {
-      // A long stall (a dragged window) is taken as one ordinary frame, not a leap in the world.
-      runtime.frame(std::min(delta, 0.1));
+      // Every frame is 1/60 s, whatever the clock says: the limiter keeps 60 a second, a stall (a
+      // dragged window) is one ordinary frame, and a run is the same run when it is replayed.
+      runtime.frame(1.0 / 60);
       if (engine.input().keyPressedThisFrame(engine::Key::F3))
         if (auto* physics = engine.system<engine::PhysicsWorld>()) physics->setDebugDraw(!physics->debugDraw());
       window->present();
-      delta = window->waitNextFrame();
+      window->waitNextFrame();
+      if (played && !played->matched) break;
     }
+  } else if (scratch) {
+    while (replays.playing() && !engine.app().quitRequested()) runtime.frame(1.0 / 60);
   } else if (options.demo) {
     runDemo(runtime, options.demoLevels, std::cout);
   } else {
@@ -176,6 +228,14 @@ int runGame(const Options& options, const char* argv0) {
   if (auto closed = runtime.close(); !closed) {
     std::fprintf(stderr, "stickdrive: %s\n", closed.error().c_str());
     return 1;
+  }
+  if (scratch) {
+    if (!played) {
+      std::fprintf(stderr, "stickdrive: the replay was stopped before its end\n");
+      return 3;
+    }
+    std::printf("%s\n", played->summary().c_str());
+    return played->matched ? 0 : 3;
   }
   return 0;
 }

@@ -44,6 +44,8 @@ Usage: stickdrive [OPTIONS]
   --frames N              headless: run N frames, then quit
   --script FILE|-         headless: run automation commands from FILE, or converse on standard input
   --screenshot FILE       write a PNG of the last frame (software renderer, no display needed)
+  --replay FILE           play a recorded run back exactly (in the window, or --headless) and check
+                          that it ends in its recorded state (exit 3 if not); the store is not touched
   --size WxH              window or screenshot size in pixels (default: 1280x720)
   --demo                  headless: the autopilot plays a few random survival levels
   --demo-levels N         how many levels the demo plays (default: 3)
@@ -81,6 +83,11 @@ engine::Result<Options> parseOptions(const std::vector<std::string>& args) {
       {"--screenshot",
        [&](const std::string& v) -> engine::Result<void> {
          o.screenshot = v;
+         return {};
+       }},
+      {"--replay",
+       [&](const std::string& v) -> engine::Result<void> {
+         o.replay = v;
          return {};
        }},
       {"--scene",
@@ -179,6 +186,8 @@ engine::Result<Options> parseOptions(const std::vector<std::string>& args) {
   }
   if (o.script && o.host == "stdio" && *o.script == "-")
     return fail("--script - and --host stdio both want standard input; choose one");
+  if (o.replay && (o.script || o.demo))
+    return fail("--replay plays a recorded run; it cannot be combined with --script or --demo");
   if ((o.script || o.demo) && !o.headless) o.headless = true;
   return o;
 }

@@ -23,6 +23,7 @@ struct Options {
   std::optional<std::filesystem::path> dataDir;
   std::optional<std::string> script;  // a file, or "-" for standard input
   std::optional<std::filesystem::path> screenshot;
+  std::optional<std::filesystem::path> replay;  // a recorded run to play back
   std::string host = "none";
   std::string packageId = "org.stickdrive.game";
   std::string storeHost = "play.google.com";

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "match/run_end.hpp"
+#include "match/run_ghost.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/log.hpp"
@@ -119,6 +121,29 @@ void CanvasPanelSingle::Init() {
   GameFail_Menu = element<engine::Button>(GameFail.get(), "panelimg/btnMenu", "Button");
   GameFail_Try = element<engine::Button>(GameFail.get(), "panelimg/btnTry", "Button");
 
+  // Our own buttons beside the fixed ones: watch the run again, and the ghost's switch. Their actions
+  // are set here once per Init and never cleared with the others.
+  // A panel set without them (an older one) simply has none.
+  auto ownButton = [](engine::GameObject* panel, const char* path) -> engine::Button* {
+    engine::GameObject* o = panel ? panel->find(path) : nullptr;
+    return o ? o->getComponent<engine::Button>() : nullptr;
+  };
+  for (engine::GameObject* card : {GameWin.get(), GameWinKillerMode.get()})
+    if (auto* b = ownButton(card, "panelimg/btnReplay")) {
+      b->removeAllListeners();
+      b->addListener([] { RunEnd::watchAgain(); });
+    }
+  if (auto* b = ownButton(GamePause.get(), "panelimg/btnGhost")) {
+    b->removeAllListeners();
+    engine::Ref<engine::Button> self(b);
+    b->addListener([self] {
+      RunGhost::toggle();
+      if (auto* button = self.get())
+        if (auto* label = button->gameObject().find("Label"))
+          if (auto* t = label->getComponent<engine::Text>()) t->text = RunGhost::switchText();
+    });
+  }
+
   // The reward notice is left as the content has it: it starts hidden there.
   hide(GameWin);
   hide(GameFail);
@@ -147,6 +172,7 @@ engine::GameObject* CanvasPanelSingle::SetGameWinPanelCallMethod(Action actHome,
                                                                  const std::string& score) {
   reportUiEvent("GameWin");
   ClearAllEventBtn();
+  RunEnd::won(GameWin.get());
   show(GameWin_Score, score);
   attach(GameWin_Menu, std::move(actHome));
   attach(GameWin_Next, std::move(actNext));
@@ -158,6 +184,7 @@ engine::GameObject* CanvasPanelSingle::SetGameWinKillerCallMethod(Action actLeve
   if (auto* b = GameWinKiller_x2Coins.get()) b->gameObject().setActive(true);
   reportUiEvent("GameWin");
   ClearAllEventBtn();
+  RunEnd::won(GameWinKillerMode.get());
   attach(GameWinKiller_Level, std::move(actLevel));
   attach(GameWinKiller_Try, std::move(actTry));
   attach(GameWinKiller_x2Coins, std::move(actX2Coins));
@@ -172,6 +199,12 @@ engine::GameObject* CanvasPanelSingle::SetGameWinKillerCallMethod(Action actLeve
 engine::GameObject* CanvasPanelSingle::SetGamePausePanelCallMethod(Action actPlay, Action actTry, Action actHome) {
   // No report here: the pause buttons of the match controllers report "BtnPause" themselves.
   ClearAllEventBtn();
+  if (auto* card = GamePause.get() ? GamePause.get()->find("panelimg/btnGhost") : nullptr) {
+    // The switch only means something where there is a ghost to hide.
+    card->setActive(RunGhost::present());
+    if (auto* label = card->find("Label"))
+      if (auto* t = label->getComponent<engine::Text>()) t->text = RunGhost::switchText();
+  }
   attach(GamePause_Play, std::move(actPlay));
   attach(GamePause_Try, std::move(actTry));
   attach(GamePause_Home, std::move(actHome));
@@ -181,6 +214,7 @@ engine::GameObject* CanvasPanelSingle::SetGamePausePanelCallMethod(Action actPla
 engine::GameObject* CanvasPanelSingle::SetGameFailPanelCallMethod(Action actHome, Action actTry) {
   reportUiEvent("GameFail");
   ClearAllEventBtn();
+  RunEnd::failed();
   attach(GameFail_Menu, std::move(actHome));
   attach(GameFail_Try, std::move(actTry));
   return GameFail.get();

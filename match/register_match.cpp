@@ -15,10 +15,21 @@ void registerMatchComponents(engine::ComponentRegistry& registry) {
           "GameMode", [](const CanvasPanelSingle& p) { return p.getGameMode(); },
           [](CanvasPanelSingle& p, GameMode mode) { p.setGameMode(mode); });
   // The mode of the one panel set; reading it never creates the panel set (None until there is one).
-  engine::Statics::add("CanvasPanelSingle.GameMode", [] {
-    const CanvasPanelSingle* panels = CanvasPanelSingle::instance.get();
-    return engine::FieldCodec<GameMode>::write(panels ? panels->getGameMode() : GameMode::None);
-  });
+  // Writing it (a replay restoring the mode its run was played in) needs the panel set to exist.
+  engine::Statics::add(
+      "CanvasPanelSingle.GameMode",
+      [] {
+        const CanvasPanelSingle* panels = CanvasPanelSingle::instance.get();
+        return engine::FieldCodec<GameMode>::write(panels ? panels->getGameMode() : GameMode::None);
+      },
+      [](const nlohmann::json& value) {
+        CanvasPanelSingle* panels = CanvasPanelSingle::instance.get();
+        GameMode mode = GameMode::None;
+        for (auto& [each, name] : engine::EnumNames<GameMode>::values)
+          if (value.is_string() && value.get<std::string>() == name) mode = each;
+        if (panels) panels->setGameMode(mode);
+        return panels != nullptr || mode == GameMode::None;
+      });
 
   registry.add<InitScripts>("InitScripts");
 

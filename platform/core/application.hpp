@@ -29,6 +29,7 @@ class Application {
   // The local date, or the fixed one set for tests.
   CalendarDate today() const;
   void fixToday(std::optional<CalendarDate> date) { fixedToday_ = date; }
+  std::optional<CalendarDate> fixedToday() const { return fixedToday_; }
   // Today as the user's locale writes a short date (e.g. "12/23/2026" in en_US).
   std::string shortDateText() const;
 

@@ -333,6 +333,7 @@ void Engine::replaceScene(std::vector<std::shared_ptr<GameObject>> roots, const 
   pendingObjectDestroys_.clear();
   sceneName_ = name;
   ++sceneLoads_;
+  for (auto& s : systems_) s->sceneCleared(*this);
   for (auto& root : roots) adopt(root);
   for (auto& s : systems_) s->sceneLoaded(*this);
   auto listeners = sceneListeners_;

@@ -19,6 +19,9 @@ class EngineSystem {
   virtual void endFrame(Engine&) {}
   // A scene load is about to replace the scene, and it has just taken effect.
   virtual void sceneUnloading(Engine&) {}
+  // Between the two: the old scene is gone (only the objects kept across loads are left) and the new
+  // one, already named, is not live yet. A new scene starts from here on a clean slate.
+  virtual void sceneCleared(Engine&) {}
   virtual void sceneLoaded(Engine&) {}
 };
 

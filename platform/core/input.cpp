@@ -4,6 +4,16 @@
 
 namespace engine {
 
+void Input::restoreHeld(const HeldInput& held) {
+  keys_ = held.keys;
+  driverControls_ = held.controls;
+  pointers_ = held.pointers;
+  for (auto& p : pointers_) p.pressedThisFrame = false;
+  pressed_.clear();
+  pointerEvents_.clear();
+  clicks_.clear();
+}
+
 void Input::beginFrame(std::uint64_t frame, const std::function<void(const std::string&)>& onHost) {
   pressed_.clear();
   pointerEvents_.clear();

@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -49,10 +50,35 @@ struct Pointer {
   bool pressedThisFrame;
 };
 
+// What is held down between frames: a run that starts with a pedal already held must be replayed
+// with it held too.
+struct HeldInput {
+  std::set<Key> keys;
+  std::set<std::string> controls;  // held by the driver (pointer-held ones follow the pointers)
+  std::vector<Pointer> pointers;
+};
+
 class Input {
  public:
-  // Queues an event for the start of the next frame.
-  void push(InputEvent event) { queue_.push_back(std::move(event)); }
+  // Queues an event for the start of the next frame. While outside events are held back (a replay is
+  // feeding the game), they wait aside instead.
+  void push(InputEvent event) {
+    if (holdingExternal_)
+      heldBack_.push_back(std::move(event));
+    else
+      queue_.push_back(std::move(event));
+  }
+  // A replay's own events: queued even while outside events are held back.
+  void pushReplayed(InputEvent event) { queue_.push_back(std::move(event)); }
+  // Starts or stops holding back outside events (the window's, the host's). Stopping returns what
+  // was held back, oldest first.
+  void holdExternal(bool hold) { holdingExternal_ = hold; }
+  bool holdingExternal() const { return holdingExternal_; }
+  std::vector<InputEvent> takeHeldBack() { return std::exchange(heldBack_, {}); }
+
+  HeldInput held() const { return {keys_, driverControls_, pointers_}; }
+  // Puts keys, driver controls and pointers in exactly this held state (nothing counts as pressed).
+  void restoreHeld(const HeldInput& held);
 
   bool keyHeld(Key key) const { return keys_.count(key) != 0; }
   bool keyPressedThisFrame(Key key) const { return pressed_.count(key) != 0; }
@@ -86,6 +112,8 @@ class Input {
   std::vector<PointerEvent> pointerEvents_;
   std::vector<ClickEvent> clicks_;
   std::function<void(std::uint64_t, const InputEvent&)> observer_;
+  bool holdingExternal_ = false;
+  std::vector<InputEvent> heldBack_;
 };
 
 }  // namespace engine

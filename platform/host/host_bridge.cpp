@@ -1,5 +1,7 @@
 #include "platform/host/host_bridge.hpp"
 
+#include <algorithm>
+
 #include "platform/core/log.hpp"
 
 namespace engine {
@@ -9,7 +11,7 @@ HostBridge::HostBridge(std::unique_ptr<HostTransport> transport) : transport_(st
 }
 
 void HostBridge::reportUiEvent(std::string_view name) {
-  transport_->send("Click" + std::string(name));
+  send("Click" + std::string(name));
 }
 
 void HostBridge::requestRewardedAd(std::string_view kind, Callback callback) {
@@ -19,11 +21,11 @@ void HostBridge::requestRewardedAd(std::string_view kind, Callback callback) {
   }
   std::string key = "Reward" + std::string(kind);
   rewards_.insert_or_assign(key, std::make_shared<const Callback>(std::move(callback)));
-  transport_->send(key);
+  send(key);
 }
 
 void HostBridge::reportScene(std::string_view name) {
-  transport_->send("Load" + std::string(name));
+  send("Load" + std::string(name));
 }
 
 void HostBridge::deliver(std::string_view message) {
@@ -35,6 +37,17 @@ void HostBridge::deliver(std::string_view message) {
   // A copy of the handle: the callback may change the table while it runs.
   std::shared_ptr<const Callback> callback = found->second;
   if (*callback) (*callback)();
+}
+
+void HostBridge::send(const std::string& message) {
+  if (!muted_) transport_->send(message);
+}
+
+std::vector<std::string> HostBridge::rewardKeys() const {
+  std::vector<std::string> keys;
+  for (const auto& [key, callback] : rewards_) keys.push_back(key);
+  std::sort(keys.begin(), keys.end());
+  return keys;
 }
 
 void HostBridge::deliverIncoming() {

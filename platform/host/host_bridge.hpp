@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/host/host_transport.hpp"
 
@@ -38,13 +39,23 @@ class HostBridge {
 
   HostTransport& transport() { return *transport_; }
 
+  // The keys ("Reward" + kind) that have a callback now, sorted.
+  std::vector<std::string> rewardKeys() const;
+  // While muted nothing reaches the host (a replay re-runs a past run; the host saw it already).
+  // Callbacks are still registered and grants still delivered.
+  void setMuted(bool muted) { muted_ = muted; }
+  bool muted() const { return muted_; }
+
  private:
   struct KeyHash {
     using is_transparent = void;
     size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
   };
 
+  void send(const std::string& message);
+
   std::unique_ptr<HostTransport> transport_;
+  bool muted_ = false;
   // Shared so that a callback stays alive while it runs even if it replaces itself.
   std::unordered_map<std::string, std::shared_ptr<const Callback>, KeyHash, std::equal_to<>> rewards_;
 };

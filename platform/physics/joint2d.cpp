@@ -110,7 +110,7 @@ bool Joint2D::tryCreate(bool reportProblems) {
     resolvedAuto_ = true;
   }
   const b2Vec2 localB = toB2(scaled(connectedAnchor_, scaleB));
-  joint_ = create(world_->world_, a, b, localA, localB);
+  joint_ = create(*world_->world_, a, b, localA, localB);
   if (!joint_) return false;
   joint_->GetUserData().pointer = reinterpret_cast<std::uintptr_t>(this);
   massesChanged();

@@ -124,16 +124,14 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : PhysicsWorld(engine, Settings{}) {}
 PhysicsWorld::PhysicsWorld(Engine& engine, Settings settings)
     : engine_(engine),
       settings_(settings),
-      world_(toB2(physics::finite(settings.gravity) ? settings.gravity : Vec2{0, -9.81f})),
+      world_(std::make_unique<b2World>(toB2(physics::finite(settings.gravity) ? settings.gravity : Vec2{0, -9.81f}))),
       handler_(std::make_unique<ContactHandler>(*this)),
       overlay_(std::make_unique<PhysicsDebugOverlay>(*this)) {
   if (!std::isfinite(settings_.fixedStep) || settings_.fixedStep <= 0) settings_.fixedStep = 1.0 / 60;
   settings_.velocityIterations = std::max(1, settings_.velocityIterations);
   settings_.positionIterations = std::max(1, settings_.positionIterations);
   settings_.maxStepsPerFrame = std::max(1, settings_.maxStepsPerFrame);
-  world_.SetContactListener(handler_.get());
-  world_.SetContactFilter(handler_.get());
-  world_.SetDestructionListener(handler_.get());
+  connectWorld();
   std::fill(std::begin(layerMask_), std::end(layerMask_), static_cast<std::uint16_t>(0xffff));
 }
 
@@ -152,18 +150,41 @@ PhysicsWorld::~PhysicsWorld() {
       c->world_ = nullptr;
     }
   }
-  for (b2Joint* j = world_.GetJointList(); j; j = j->GetNext())
+  for (b2Joint* j = world_->GetJointList(); j; j = j->GetNext())
     if (auto* joint = reinterpret_cast<Joint2D*>(j->GetUserData().pointer)) {
       joint->joint_ = nullptr;
       joint->world_ = nullptr;
     }
   for (Joint2D* j : pendingJoints_) j->world_ = nullptr;
-  world_.SetDestructionListener(nullptr);
-  world_.SetContactListener(nullptr);
+  world_->SetDestructionListener(nullptr);
+  world_->SetContactListener(nullptr);
+}
+
+void PhysicsWorld::connectWorld() {
+  world_->SetContactListener(handler_.get());
+  world_->SetContactFilter(handler_.get());
+  world_->SetDestructionListener(handler_.get());
+}
+
+void PhysicsWorld::sceneCleared(Engine&) {
+  // Box2D's broad phase reuses the proxies of destroyed bodies in an order that depends on everything
+  // the world held before, and that order decides the order contacts are solved in. A scene that
+  // starts in a fresh world therefore runs bit for bit the same whatever came before it: a replayed
+  // run gives exactly the recorded one. Kept objects with bodies would be lost, so then nothing changes.
+  if (!bodies_.empty() || !pendingJoints_.empty() || world_->GetBodyCount() != 0) return;
+  const b2Vec2 gravity = world_->GetGravity();
+  world_->SetDestructionListener(nullptr);
+  world_->SetContactListener(nullptr);
+  world_ = std::make_unique<b2World>(gravity);
+  connectWorld();
+  touching_.clear();
+  resumed_.clear();
+  queued_.clear();
+  accumulator_ = 0;
 }
 
 Vec2 PhysicsWorld::gravity() const {
-  return fromB2(world_.GetGravity());
+  return fromB2(world_->GetGravity());
 }
 
 void PhysicsWorld::setGravity(Vec2 gravity) {
@@ -171,7 +192,7 @@ void PhysicsWorld::setGravity(Vec2 gravity) {
     Log::line("physics: gravity must be finite; ignored");
     return;
   }
-  world_.SetGravity(toB2(gravity));
+  world_->SetGravity(toB2(gravity));
 }
 
 void PhysicsWorld::setLayersCollide(int a, int b, bool collide) {
@@ -189,7 +210,7 @@ void PhysicsWorld::setLayersCollide(int a, int b, bool collide) {
     layerMask_[b] &= static_cast<std::uint16_t>(~bitA);
   }
   // Pairs that exist already are filtered again in the next step.
-  for (b2Body* body = world_.GetBodyList(); body; body = body->GetNext())
+  for (b2Body* body = world_->GetBodyList(); body; body = body->GetNext())
     for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) f->Refilter();
 }
 
@@ -231,7 +252,7 @@ BodyRecord* PhysicsWorld::createBody(Rigidbody2D& rb) {
 
   auto record = std::make_unique<BodyRecord>();
   BodyRecord* r = record.get();
-  r->body = world_.CreateBody(&def);
+  r->body = world_->CreateBody(&def);
   r->body->GetUserData().pointer = reinterpret_cast<std::uintptr_t>(r);
   r->rigidbody = &rb;
   r->object = &o;
@@ -260,7 +281,7 @@ void PhysicsWorld::destroyBody(BodyRecord* r) {
     c->attached_ = nullptr;
   }
   r->colliders.clear();
-  world_.DestroyBody(r->body);  // its joints say goodbye and wait for the body to come back
+  world_->DestroyBody(r->body);  // its joints say goodbye and wait for the body to come back
   if (r->rigidbody) r->rigidbody->record_ = nullptr;
   if (auto it = bodyOf_.find(r->object); it != bodyOf_.end() && it->second == r) bodyOf_.erase(it);
   for (auto& other : bodies_)
@@ -286,7 +307,7 @@ BodyRecord* PhysicsWorld::makeColliderBody(Collider2D& c) {
   def.angle = angle;
   auto record = std::make_unique<BodyRecord>();
   BodyRecord* r = record.get();
-  r->body = world_.CreateBody(&def);
+  r->body = world_->CreateBody(&def);
   r->body->GetUserData().pointer = reinterpret_cast<std::uintptr_t>(r);
   r->object = &o;
   r->sequence = sequence_++;
@@ -429,7 +450,7 @@ void PhysicsWorld::attachCollider(Collider2D& c, bool keepTouching) {
     for (b2Fixture* f : c.fixtures_) r->body->DestroyFixture(f);
     c.fixtures_.clear();
     if (ownBody) {
-      world_.DestroyBody(r->body);
+      world_->DestroyBody(r->body);
       std::erase_if(bodies_, [r](const auto& p) { return p.get() == r; });
     }
     if (!c.reportedError_)
@@ -452,7 +473,7 @@ void PhysicsWorld::detachCollider(Collider2D& c) {
   c.attached_ = nullptr;
   std::erase(r->colliders, &c);
   if (!r->rigidbody) {
-    world_.DestroyBody(r->body);
+    world_->DestroyBody(r->body);
     for (auto& other : bodies_)
       if (other->parentBody == r) other->parentBody = nullptr;
     std::erase_if(bodies_, [r](const auto& p) { return p.get() == r; });
@@ -498,7 +519,7 @@ void PhysicsWorld::jointDisabled(Joint2D& j) {
   std::erase(pendingJoints_, &j);
   if (j.joint_) {
     b2Body* wheel = j.joint_->GetBodyB();
-    world_.DestroyJoint(j.joint_);
+    world_->DestroyJoint(j.joint_);
     j.joint_ = nullptr;
     refreshWheelFlag(wheel);
   }
@@ -740,7 +761,7 @@ void PhysicsWorld::simulate(Engine&, float gameDelta) {
 
 void PhysicsWorld::step() {
   exchangeTransforms();
-  world_.Step(static_cast<float>(settings_.fixedStep), settings_.velocityIterations, settings_.positionIterations);
+  world_->Step(static_cast<float>(settings_.fixedStep), settings_.velocityIterations, settings_.positionIterations);
   ++steps_;
   std::erase_if(resumed_, [this](const auto& entry) { return entry.second <= steps_; });
   writeBack();

@@ -76,6 +76,8 @@ class PhysicsWorld : public EngineSystem {
 
   void simulate(Engine& engine, float gameDelta) override;
   void beginFrame(Engine& engine) override;
+  // An empty world is made anew for each scene (see the definition for why).
+  void sceneCleared(Engine& engine) override;
 
   // Runs one fixed step now, with its transform exchange and contact deliveries.
   void step();
@@ -99,7 +101,7 @@ class PhysicsWorld : public EngineSystem {
   // Bodies the world holds now (one per enabled Rigidbody2D, one per collider with no body above it).
   std::size_t bodyCount() const { return bodies_.size(); }
   // The Box2D world, for drawing and inspection. Change it only through the components.
-  const b2World& box2d() const { return world_; }
+  const b2World& box2d() const { return *world_; }
 
  private:
   friend class Rigidbody2D;
@@ -129,6 +131,8 @@ class PhysicsWorld : public EngineSystem {
   void keepTouches(Collider2D& collider);
   void teleport(physics::BodyRecord& record, Vec2 position);
 
+  void connectWorld();
+
   // ---- the step ----
   void exchangeTransforms();
   void refreshHierarchy();
@@ -157,7 +161,7 @@ class PhysicsWorld : public EngineSystem {
 
   Engine& engine_;
   Settings settings_;
-  b2World world_;
+  std::unique_ptr<b2World> world_;
   std::unique_ptr<ContactHandler> handler_;
   std::unique_ptr<PhysicsDebugOverlay> overlay_;
 

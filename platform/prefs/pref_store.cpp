@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <chrono>
@@ -378,6 +379,18 @@ void PrefStore::setFloat(std::string_view key, float value) {
 }
 void PrefStore::setString(std::string_view key, std::string_view value) {
   state_->set(key, Value(std::string(value)));
+}
+
+std::vector<std::pair<std::string, PrefValue>> PrefStore::entries() const {
+  std::vector<std::pair<std::string, PrefValue>> out;
+  out.reserve(state_->values.size());
+  for (const auto& [key, entry] : state_->values) out.emplace_back(key, entry.value);
+  std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  return out;
+}
+
+void PrefStore::set(std::string_view key, const PrefValue& value) {
+  state_->set(key, value);
 }
 
 void PrefStore::deleteAll() {

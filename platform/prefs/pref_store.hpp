@@ -13,10 +13,16 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
 
 #include "platform/core/result.hpp"
 
 namespace engine {
+
+// One stored value; its kind is the variant's index (int, float, text).
+using PrefValue = std::variant<int, float, std::string>;
 
 class PrefStore {
  public:
@@ -37,6 +43,10 @@ class PrefStore {
   void setInt(std::string_view key, int value);
   void setFloat(std::string_view key, float value);
   void setString(std::string_view key, std::string_view value);
+
+  // Every key and its value, sorted by key (bytewise).
+  std::vector<std::pair<std::string, PrefValue>> entries() const;
+  void set(std::string_view key, const PrefValue& value);
 
   // Removes every key; the file is emptied at the next commit.
   void deleteAll();

@@ -1,0 +1,17 @@
+#pragma once
+// Where a run meets its end: the panel set calls these as it configures a win or fail panel. The run's
+// replay ends with this frame, a win settles the level's record, and the win panel shows the run's
+// time (or kill score), the record and "新纪录!" when the run beat it, and offers to watch the run again.
+namespace engine {
+class GameObject;
+}
+
+namespace RunEnd {
+
+// panel: the win panel being configured (its "panelimg" holds the record labels and the replay button).
+void won(engine::GameObject* panel);
+void failed();
+// The win panels' replay button: watches the last recorded run again, on a scratch store.
+void watchAgain();
+
+}  // namespace RunEnd

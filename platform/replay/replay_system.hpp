@@ -1,0 +1,152 @@
+#pragma once
+// Records every run and plays recorded runs back, exactly.
+//
+// Recording. When a scene the game calls a run loads, the system notes the start state (see
+// replay.hpp), gives the random generator a fresh seed of its own drawing, and from then on keeps
+// every input event that reaches the game (the input's observer) with its frame, the UI's screen size
+// and the poses of the game's chosen object (the vehicle). The game ends the run with endRun() when it
+// asks for a win or fail panel; at the end of that frame the state is hashed and the finished replay
+// handed to onRecorded. Leaving the scene any other way drops the run.
+//
+// Playing. play() loads the replay's scene; when the old scene is gone the start state is put back
+// (store, statics, kept labels, rewards, input held, seed, date, screen size, time scale); then each
+// frame gets exactly the recorded events, while outside events (window, host) wait aside. After the
+// recorded number of frames the state is hashed and compared. A sandboxed play (watching a run again
+// inside a game) runs on a scratch copy of the store and, when it ends, puts back the game's store,
+// statics, random generator and date, so watching changes nothing the player owns; the host hears
+// nothing while a replay plays.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/core/application.hpp"
+#include "platform/core/engine_system.hpp"
+#include "platform/core/random.hpp"
+#include "platform/core/ref.hpp"
+#include "platform/replay/replay.hpp"
+
+namespace engine {
+class Engine;
+class GameObject;
+class PrefStore;
+class Runtime;
+}  // namespace engine
+
+namespace engine::replay {
+
+// What the game tells the replays about itself.
+struct ReplayHooks {
+  std::string gameVersion;
+  std::function<bool(const std::string& scene)> isRunScene;
+  // Which store keys are part of the hashed state (all when empty).
+  KeyFilter countsKey;
+  // Game state outside the store and statics that a run depends on (mode, vehicle).
+  std::function<std::map<std::string, std::string>(Engine&)> captureContext;
+  std::function<void(Engine&, const std::map<std::string, std::string>&)> restoreContext;
+  // Registers the callback of a host reward the run had but this game lacks; false if it cannot.
+  std::function<bool(Engine&, const std::string& rewardKey)> restoreReward;
+  // The object whose parts' poses are kept (the vehicle), once it exists.
+  std::function<GameObject*(Engine&)> poseSubject;
+  // A run has begun (recorded or played), after its scene went live.
+  std::function<void(Engine&)> runStarted;
+};
+
+struct PlayResult {
+  bool matched = false;
+  StateHash expected, actual;
+  std::uint32_t frames = 0;
+  std::optional<std::uint32_t> endedAt;  // the frame the game ended the run in during the replay
+  // "the replayed run ended in the recorded state 1f2e…" or what differed.
+  std::string summary() const;
+};
+
+class ReplaySystem : public EngineSystem {
+ public:
+  // Adds the system to the runtime's engine (and finds it there as a service).
+  static ReplaySystem& install(Runtime& runtime, ReplayHooks hooks);
+  static ReplaySystem* of(Engine& engine);
+
+  explicit ReplaySystem(Runtime& runtime, ReplayHooks hooks);
+  ~ReplaySystem() override;
+
+  const ReplayHooks& hooks() const { return hooks_; }
+
+  // ---- recording ----
+  void setRecording(bool on) { recordingEnabled_ = on; }
+  // A run is under way (being recorded or played back).
+  bool inRun() const { return recording_ || (playing_ && started_); }
+  bool recording() const { return recording_; }
+  // The game asks for a win or fail panel: the run ends with this frame. Only the first call counts.
+  void endRun(const std::string& outcome);
+  bool runEnded() const { return endFrame_.has_value(); }
+  // Game seconds since the run began.
+  double runSeconds() const;
+  // The stored value at the run's start (the store keeps changing during it).
+  std::optional<PrefValue> startValue(const std::string& key) const;
+  const std::string& runScene() const { return current_.scene; }
+  // The name the game gives the file of the run being recorded (handed back in Replay::fileName).
+  void setRunFileName(std::string name) { current_.fileName = std::move(name); }
+  std::function<void(const Replay&)> onRecorded;
+  const std::shared_ptr<const Replay>& lastRecorded() const { return last_; }
+
+  // ---- playing ----
+  // Starts playing at the end of this frame (or at once between frames: call between frames with
+  // loadNow). sandbox: watching inside a game (see above).
+  Result<void> play(Replay replay, bool sandbox, bool loadNow = false);
+  bool playing() const { return playing_; }
+  std::function<void(const PlayResult&)> onPlayed;
+  // The frame of the run being played or recorded (1 = its first).
+  std::uint32_t runFrame() const;
+
+  // ---- the frame ----
+  void sceneCleared(Engine& engine) override;
+  void sceneLoaded(Engine& engine) override;
+  void lateUpdate(Engine& engine) override;
+  void endFrame(Engine& engine) override;
+
+ private:
+  void beginRecording(Engine& engine);
+  void captureStart(Engine& engine, Replay& into);
+  void applyStart(Engine& engine, const Replay& from);
+  void feed(Engine& engine, std::uint32_t upToFrame);
+  void samplePoses(Engine& engine);
+  void finishRecording(Engine& engine);
+  void finishPlaying(Engine& engine);
+  void stopRecording();
+  void observe(std::uint64_t frame, const InputEvent& event);
+
+  Engine& engine_;  // the runtime's; kept so the system can let go of it while the engine is torn down
+  ReplayHooks hooks_;
+  bool recordingEnabled_ = true;
+
+  bool recording_ = false;
+  Replay current_;  // the run being recorded, or the one being played
+  std::map<std::string, PrefValue> startPrefs_;
+  std::uint64_t startFrame_ = 0;
+  double startTime_ = 0;
+  std::optional<std::uint32_t> endFrame_;
+  std::string endOutcome_;
+  Vec2 lastScreen_{0, 0};
+  ObjectRef subject_;
+  std::vector<ObjectRef> parts_;
+  std::shared_ptr<const Replay> last_;
+
+  bool playing_ = false;
+  bool started_ = false;  // the replay's scene has loaded
+  bool sandbox_ = false;
+  std::size_t nextInput_ = 0, nextScreen_ = 0;
+  struct Saved {
+    PrefStore* store = nullptr;
+    std::unique_ptr<PrefStore> scratch;
+    std::vector<std::pair<std::string, std::string>> statics;
+    Random random;
+    std::optional<CalendarDate> today;
+  };
+  std::unique_ptr<Saved> saved_;
+};
+
+}  // namespace engine::replay

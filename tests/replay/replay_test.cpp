@@ -1,0 +1,316 @@
+// A table of runs, each recorded in one game and re-simulated in a fresh one: every run must end in
+// exactly the state it was recorded in (bodies, store, labels). Then the files themselves: a replay of
+// another version is refused, a damaged or foreign file is an error that says so.
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "menus/in_app_manager.hpp"
+#include "platform/core/statics.hpp"
+#include "platform/replay/byte_codec.hpp"
+#include "platform/replay/replay_library.hpp"
+#include "platform/ui/ui_system.hpp"
+#include "tests/replay/replay_support.hpp"
+
+using namespace replaytest;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A window point where a pointer presses the object at `path` (found by asking the UI what each point
+// would press).
+std::optional<engine::Vec2> pointOver(GameHarness& h, const std::string& path) {
+  auto* ui = h.engine().system<engine::UiSystem>();
+  engine::GameObject* target = h.engine().findByPath(path);
+  if (!ui || !target) return std::nullopt;
+  for (float y = 10; y < 720; y += 20)
+    for (float x = 10; x < 1280; x += 20)
+      if (ui->objectAt(h.engine(), {x, y}) == target) return engine::Vec2{x, y};
+  return std::nullopt;
+}
+
+void pointer(GameHarness& h, engine::PointerEvent::Phase phase, engine::Vec2 at) {
+  h.engine().input().push(engine::PointerEvent{0, phase, at});
+  h.run("frames 1");
+}
+
+struct RunCase {
+  const char* name;
+  std::function<void(GameHarness&)> play;  // from a fresh game to the run's end
+  const char* outcome;                     // "win" or "fail"
+};
+
+void levelWithAutopilot(GameHarness& h, const char* level, int vehicle) {
+  h.run("frames 1");
+  h.run(std::string("pref set-int saveplayer ") + std::to_string(vehicle));
+  engine::Statics::write("ShopFreeControler.sendIdPlayer", vehicle);
+  h.run(std::string("load ") + level);
+  useAutopilot(h, true);
+}
+
+const RunCase kRuns[] = {
+    {"lv1 with the first vehicle", [](GameHarness& h) { levelWithAutopilot(h, "lv1", 0); }, "win"},
+    {"lv9 with vehicle 3", [](GameHarness& h) { levelWithAutopilot(h, "lv9", 3); }, "win"},
+    {"lv17 with vehicle 5, paused and resumed on the way",
+     [](GameHarness& h) {
+       levelWithAutopilot(h, "lv17", 5);
+       h.run("wait 3\nclick HUD/btnPause\nwait 2");
+       EXPECT_EQ(h.engine().timeScale(), 0) << "paused";
+       h.run("click Canvas/PanePause/panelimg/btnPlay");
+     },
+     "win"},
+    {"a level reached through the menu and the garage, with a coin pack granted by the host on the way",
+     [](GameHarness& h) {
+       h.run("load menu\nframes 2");
+       ASSERT_TRUE(InAppManager::Instance) << "the menu brings the coin-pack manager";
+       InAppManager::Instance->ClickGetCoin(2);  // the player opened a coin pack's advert earlier
+       h.run("click MenuUI/btnPlay\nclick MenuUI/PanelGameMode/Card/btnSurvivalRacingGame\nframes 2");
+       h.run("click GarageUI/ButtonNeck\nclick GarageUI/btnPlay\nframes 2");
+       useAutopilot(h, true);
+       h.run("wait 4\nhost RewardGetCoin2");
+       EXPECT_EQ(h.value("print pref-int 硬币").get<int>(), 25000) << "the grant paid during the run";
+     },
+     "win"},
+    {"lv2 driven by a finger on the on-screen gas, without the autopilot",
+     [](GameHarness& h) {
+       h.run("frames 1\nload lv2\nframes 2");
+       auto gas = pointOver(h, "HUD/gas");
+       ASSERT_TRUE(gas) << "the gas control can be pressed";
+       pointer(h, engine::PointerEvent::Phase::Down, *gas);
+       h.run("wait 4");
+       pointer(h, engine::PointerEvent::Phase::Up, *gas);
+       useAutopilot(h, true);
+     },
+     "win"},
+    {"lv20 with the gas held from before the start, and a jab of the brake that tips the driver over",
+     [](GameHarness& h) {
+       h.run("frames 1\nkey down left\nframes 1");  // held before the run begins
+       engine::Statics::write("ShopFreeControler.sendIdPlayer", 2);
+       h.run("load lv20\nwait 1.2\nkey up left\nkey down right\nwait 0.4\nkey up right\nkey down left");
+     },
+     "fail"},
+};
+
+class RecordedRuns : public ::testing::TestWithParam<RunCase> {};
+
+TEST_P(RecordedRuns, ReplayInAFreshGameEndsInTheRecordedState) {
+  const RunCase& c = GetParam();
+  auto h = recordingGame();
+  c.play(*h);
+  if (HasFatalFailure()) return;
+  auto run = untilRecorded(*h);
+  ASSERT_TRUE(run) << "the run ended within the time";
+  EXPECT_EQ(run->outcome, c.outcome);
+  EXPECT_GT(run->frames, 60u);
+  EXPECT_GE(run->endHash.bodyCount, 5u) << "the level's bodies are hashed";
+  EXPECT_GT(run->endHash.keyCount, 3u) << "the store's keys are hashed";
+  EXPECT_GT(run->endHash.labelCount, 10u) << "the labels are hashed";
+  EXPECT_FALSE(run->inputs.empty());
+  EXPECT_TRUE(fs::exists(h->dataDir() / "replays" / run->fileName)) << run->fileName;
+
+  // Through the file, as a player's replay would go; the recording game ends first (the game's
+  // process-wide singletons are one per process).
+  auto fromFile = engine::replay::readReplay(h->dataDir() / "replays" / run->fileName, kVersion);
+  ASSERT_TRUE(fromFile.ok()) << fromFile.error();
+  const std::uint64_t recorded = run->endHash.combined();
+  run.reset();
+  h.reset();
+  const auto result = playInFreshGame(*fromFile);
+  EXPECT_TRUE(result.matched) << result.summary();
+  EXPECT_EQ(result.actual.combined(), recorded);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RecordedRuns, ::testing::ValuesIn(kRuns), [](const auto& param) {
+  std::string n = std::to_string(param.index) + "_";
+  for (const char* p = param.param.name; *p && n.size() < 24; ++p)
+    n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+  return n;
+});
+
+TEST(Replays, ADifferentRunDoesNotMatchTheRecordedState) {
+  auto h = recordingGame();
+  levelWithAutopilot(*h, "lv1", 0);
+  auto run = untilRecorded(*h);
+  ASSERT_TRUE(run);
+  engine::replay::Replay changed = *run;
+  // The player let go of everything a third of the way: the replay must see another ending.
+  std::erase_if(changed.inputs, [&](const auto& in) { return in.frame > run->frames / 3; });
+  changed.inputs.push_back({run->frames / 3 + 1, engine::ControlEvent{"gas", false}});
+  run.reset();
+  h.reset();
+  const auto result = playInFreshGame(changed);
+  EXPECT_FALSE(result.matched);
+  EXPECT_NE(result.summary().find("bodies"), std::string::npos) << result.summary();
+}
+
+TEST(Replays, ThePlayersStoreIsNotTouchedByWatchingARunAgain) {
+  auto h = recordingGame();
+  levelWithAutopilot(*h, "lv1", 0);
+  auto run = untilRecorded(*h);
+  ASSERT_TRUE(run);
+  h->run("pref set-int 硬币 4321");
+  const int score = h->value("print pref-int 分数").get<int>();
+  std::optional<engine::replay::PlayResult> watched;
+  replaysOf(*h).onPlayed = [&](const auto& r) { watched = r; };
+  h->run("click Canvas/PanelWin/panelimg/btnReplay");
+  for (int i = 0; i < 60 * 90 && !watched; ++i) h->run("frames 1");
+  ASSERT_TRUE(watched) << "the run was watched to its end";
+  EXPECT_TRUE(watched->matched) << watched->summary();
+  EXPECT_EQ(h->value("print pref-int 硬币").get<int>(), 4321);
+  EXPECT_EQ(h->value("print pref-int 分数").get<int>(), score) << "watching a win scores nothing";
+  EXPECT_EQ(h->value("print active Canvas/PanelWin").get<bool>(), true) << "the watch ends on the win panel";
+  EXPECT_EQ(replaysOf(*h).lastRecorded(), run) << "watching records nothing";
+}
+
+// ---------------------------------------------------------------- the files
+
+engine::replay::Replay smallReplay() {
+  engine::replay::Replay r;
+  r.gameVersion = kVersion;
+  r.scene = "lv3";
+  r.seed = 0xfeedbeefcafe;
+  r.today = "2026-12-24";
+  r.context = {{"vehicle", "Player/player2"}};
+  r.prefs = {{"分数", 12}, {"f", 0.25f}, {"s", std::string("文字")}};
+  r.statics = {{"ShopFreeControler.sendIdPlayer", "2"}};
+  r.keptTexts = {{"Canvas/PanelWin/panelimg/lbScore", "12"}};
+  r.rewardKeys = {"RewardGetCoin1"};
+  r.keptRoots = {"Canvas", "Services"};
+  r.held.keys = {engine::Key::Left};
+  r.held.controls = {"gas"};
+  r.held.pointers = {{3, {10, 20}, false}};
+  r.inputs = {{1, engine::KeyEvent{engine::Key::Right, true}},
+              {1, engine::ControlEvent{"brake", false}},
+              {5, engine::PointerEvent{7, engine::PointerEvent::Phase::Move, {1.5f, -2}}},
+              {9, engine::HostMessage{"RewardGetCoin1"}},
+              {300, engine::ClickEvent{"HUD/btnPause"}}};
+  r.screens = {{1, {1280, 720}}, {40, {800, 600}}};
+  r.poses.parts = {"", "backWheel"};
+  r.poses.poses = {{1, 2, 3}, {4, 5, 179}, {1.5f, 2.5f, -179}, {4, 5, 181}};
+  r.frames = 301;
+  r.outcome = "win";
+  r.gameSeconds = 4.25;
+  r.endHash = {1, 2, 3, 40, 5, 60};
+  return r;
+}
+
+TEST(ReplayFiles, EverythingComesBackAsItWasWritten) {
+  const auto bytes = engine::replay::encodeReplay(smallReplay());
+  auto back = engine::replay::decodeReplay(bytes);
+  ASSERT_TRUE(back.ok()) << back.error();
+  const auto& r = *back;
+  const auto original = smallReplay();
+  EXPECT_EQ(r.scene, "lv3");
+  EXPECT_EQ(r.seed, original.seed);
+  EXPECT_EQ(r.context, original.context);
+  EXPECT_EQ(r.prefs, original.prefs);
+  EXPECT_EQ(r.statics, original.statics);
+  EXPECT_EQ(r.keptTexts, original.keptTexts);
+  EXPECT_EQ(r.rewardKeys, original.rewardKeys);
+  EXPECT_EQ(r.keptRoots, original.keptRoots);
+  EXPECT_EQ(r.held.keys, original.held.keys);
+  EXPECT_EQ(r.held.controls, original.held.controls);
+  ASSERT_EQ(r.inputs.size(), original.inputs.size());
+  for (std::size_t i = 0; i < r.inputs.size(); ++i) {
+    EXPECT_EQ(r.inputs[i].frame, original.inputs[i].frame);
+    EXPECT_EQ(r.inputs[i].event.index(), original.inputs[i].event.index());
+  }
+  EXPECT_EQ(std::get<engine::PointerEvent>(r.inputs[2].event).position.y, -2);
+  EXPECT_EQ(std::get<engine::ClickEvent>(r.inputs[4].event).path, "HUD/btnPause");
+  EXPECT_EQ(r.screens.size(), 2u);
+  EXPECT_EQ(r.poses.parts, original.poses.parts);
+  EXPECT_FLOAT_EQ(r.poses.at(1, 2).rotation, 180) << "halfway between 179 and 181";
+  EXPECT_FLOAT_EQ(r.poses.at(0, 2).rotation, 3 + (-179 - 3 + 360) * 0.5f) << "halfway from 3 to -179, the short way";
+  EXPECT_FLOAT_EQ(r.poses.at(0, 1000).x, 1.5f) << "past the end it stays at the last pose";
+  EXPECT_EQ(r.frames, 301u);
+  EXPECT_EQ(r.endHash, original.endHash);
+  EXPECT_EQ(r.endHash.labelCount, 60u);
+}
+
+class ReplayFileErrors : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("stickdrive-replay-files-" + std::to_string(::getpid()));
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  fs::path write(const std::string& name, const std::vector<std::uint8_t>& bytes) {
+    std::ofstream(dir_ / name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    return dir_ / name;
+  }
+  fs::path dir_;
+};
+
+TEST_F(ReplayFileErrors, AnotherVersionsReplayIsRefusedSayingWhy) {
+  auto r = smallReplay();
+  r.gameVersion = "0.0.9";
+  const auto file = write("old.sdreplay", engine::replay::encodeReplay(r));
+  auto read = engine::replay::readReplay(file, kVersion);
+  ASSERT_FALSE(read.ok());
+  EXPECT_NE(read.error().find("recorded by stickdrive 0.0.9"), std::string::npos) << read.error();
+  EXPECT_NE(read.error().find("this is stickdrive test-1"), std::string::npos) << read.error();
+  EXPECT_NE(read.error().find("old.sdreplay"), std::string::npos) << read.error();
+}
+
+TEST_F(ReplayFileErrors, DamagedAndForeignFilesAreClearErrors) {
+  const auto good = engine::replay::encodeReplay(smallReplay());
+  struct Case {
+    const char* name;
+    std::vector<std::uint8_t> bytes;
+    const char* says;
+  };
+  auto flipped = good;
+  flipped[flipped.size() / 2] ^= 0x10;
+  auto truncated = good;
+  truncated.resize(good.size() * 2 / 3);
+  std::vector<std::uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13};
+  auto futureFormat = good;
+  futureFormat[8] = 9;
+  const Case cases[] = {
+      {"flipped.sdreplay", flipped, "is damaged"},          {"truncated.sdreplay", truncated, "is damaged"},
+      {"picture.png", png, "is not a stickdrive replay"},   {"empty.sdreplay", {}, "is not a stickdrive replay"},
+      {"future.sdreplay", futureFormat, "replay format 9"},
+  };
+  for (const Case& c : cases) {
+    auto read = engine::replay::readReplay(write(c.name, c.bytes), kVersion);
+    ASSERT_FALSE(read.ok()) << c.name;
+    EXPECT_NE(read.error().find(c.says), std::string::npos) << c.name << ": " << read.error();
+    EXPECT_NE(read.error().find(c.name), std::string::npos) << c.name << ": " << read.error();
+  }
+  for (const fs::path& unreadable : {dir_ / "nothing-here.sdreplay", dir_}) {
+    auto read = engine::replay::readReplay(unreadable, kVersion);
+    ASSERT_FALSE(read.ok()) << unreadable;
+    EXPECT_NE(read.error().find("cannot read"), std::string::npos) << read.error();
+  }
+}
+
+TEST_F(ReplayFileErrors, DamageInsideAValidCheckSumIsStillAnErrorNotACrash) {
+  // Every cut of a good file, with its check sum made right again: the decoder must say "damaged",
+  // never read out of bounds (the sanitizer build runs this too).
+  const auto good = engine::replay::encodeReplay(smallReplay());
+  for (std::size_t cut = 9; cut + 4 < good.size(); cut += 3) {
+    std::vector<std::uint8_t> bytes(good.begin(), good.begin() + static_cast<long>(cut));
+    const std::uint32_t crc = engine::replay::crc32(bytes.data(), bytes.size());
+    for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<std::uint8_t>(crc >> (8 * i)));
+    auto decoded = engine::replay::decodeReplay(bytes);
+    EXPECT_FALSE(decoded.ok()) << "cut at " << cut;
+  }
+}
+
+TEST_F(ReplayFileErrors, TheFolderKeepsTheNewestRunsAndEveryRecordRun) {
+  engine::replay::ReplayLibrary library(dir_ / "replays", 3);
+  std::vector<std::string> names;
+  for (int i = 0; i < 6; ++i) {
+    names.push_back(library.nextName("lv" + std::to_string(i)));
+    const std::set<std::string> kept = i >= 1 ? std::set<std::string>{names[1]} : std::set<std::string>{};
+    ASSERT_TRUE(library.save(names.back(), smallReplay(), kept).ok());
+  }
+  EXPECT_EQ(library.runs(), (std::vector<std::string>{names[1], names[3], names[4], names[5]}));
+  EXPECT_EQ(names[0], "run-000001-lv0.sdreplay");
+  engine::replay::ReplayLibrary reopened(dir_ / "replays", 3);
+  EXPECT_EQ(reopened.nextName("lv1"), "run-000007-lv1.sdreplay") << "numbers go on after a restart";
+}
+
+}  // namespace
