@@ -1,0 +1,84 @@
+#include "tools/golden/golden_runs.hpp"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "foundation/process_statics.hpp"
+#include "game/register_game.hpp"
+#include "platform/automation/driver.hpp"
+#include "platform/replay/replay_system.hpp"
+#include "platform/runtime/runtime.hpp"
+#include "services/run_replays.hpp"
+#include "tools/autopilot/autopilot_system.hpp"
+
+namespace golden {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> scriptNames(const fs::path& folder) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+    if (it->path().extension() == ".script") names.push_back(it->path().stem().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+engine::Result<engine::replay::Replay> record(const fs::path& script, const fs::path& contentDir,
+                                              const std::string& version) {
+  std::ifstream in(script);
+  if (!in) return engine::fail("cannot read the golden script " + script.string());
+  std::string pattern = (fs::temp_directory_path() / "stickdrive-golden-XXXXXX").string();
+  if (!::mkdtemp(pattern.data())) return engine::fail("cannot make a scratch folder");
+  const fs::path scratch = pattern;
+  struct Cleanup {
+    fs::path dir;
+    ~Cleanup() {
+      std::error_code ec;
+      fs::remove_all(dir, ec);
+    }
+  } cleanup{scratch};
+
+  std::ostringstream out;
+  engine::EventStream events(out);
+  engine::RuntimeOptions o;
+  o.contentDir = contentDir;
+  o.dataDir = scratch;
+  o.seed = kSeed;
+  o.today = engine::parseIsoDate(kToday);
+  o.logFile = false;
+  o.hostTransport = engine::makeDriverHostTransport(events);
+  auto made = engine::Runtime::create(std::move(o), registerGameComponents);
+  if (!made) return engine::fail(made.error());
+  engine::Runtime& runtime = **made;
+  auto& replays = RunReplays::install(runtime, version, false);
+  engine::Driver driver(runtime, events);
+  driver.addCommand("vehicle", [](const engine::Driver::Args& a) -> engine::Result<void> {
+    if (a.words.size() != 2 || (a.words[0] != "garage" && a.words[0] != "shop"))
+      return engine::fail("usage: vehicle garage|shop N");
+    const int n = std::atoi(a.words[1].c_str());
+    (a.words[0] == "garage" ? ProcessStatics::shopFreeSendIdPlayer : ProcessStatics::shopSendIdPlayer) = n;
+    return {};
+  });
+  driver.addCommand("autopilot", [&runtime](const engine::Driver::Args& a) -> engine::Result<void> {
+    if (a.words.size() != 1 || (a.words[0] != "on" && a.words[0] != "off"))
+      return engine::fail("usage: autopilot on|off");
+    autopilot::AutopilotSystem::of(runtime.engine()).setEnabled(runtime.engine(), a.words[0] == "on");
+    return {};
+  });
+  if (auto loaded = runtime.engine().loadSceneNow("menu"); !loaded) return engine::fail(loaded.error());
+  int number = 0;
+  for (std::string line; std::getline(in, line) && !replays.lastRecorded();) {
+    ++number;
+    if (auto r = driver.execute(line, number); !r)
+      return engine::fail(script.string() + ":" + std::to_string(number) + ": " + r.error());
+  }
+  for (int i = 0; i < 60 * 300 && !replays.lastRecorded(); ++i) runtime.frame(1.0 / 60);
+  if (!replays.lastRecorded()) return engine::fail(script.string() + ": the run did not end within five minutes");
+  return *replays.lastRecorded();
+}
+
+}  // namespace golden
