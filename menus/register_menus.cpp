@@ -4,6 +4,7 @@
 
 #include "menus/button_unlock.hpp"
 #include "menus/level_select_controler.hpp"
+#include "menus/map_record_labels.hpp"
 #include "menus/menucontroler.hpp"
 #include "menus/register_scene_loading_and_coin_packs.hpp"
 #include "menus/shop_controler.hpp"
@@ -106,6 +107,8 @@ void registerMenusComponents(engine::ComponentRegistry& registry) {
       .method("btnCloseShop", &LevelSelectControler::btnCloseShop)
       .method("btnCloseReportMoney", &LevelSelectControler::btnCloseReportMoney)
       .method("ShowRewardedVideoGames", &LevelSelectControler::ShowRewardedVideoGames);
+
+  registry.add<MapRecordLabels>("MapRecordLabels").field("maps", &MapRecordLabels::maps);
 
   registry.add<ButtonUnlock>("ButtonUnlock")
       .field("idButton", &ButtonUnlock::idButton)

@@ -172,3 +172,18 @@ TEST(Ghosts, ALevelWithoutARecordHasNoGhostAndNoSwitch) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Records, TheLevelSelectShowsEachWonMapsBestKillScore) {
+  GameHarness h;
+  h.run("pref set-int map2 1\npref set-float stickdrive.best.map2 81\npref set-float stickdrive.best.map1 120");
+  h.run("load levelselect\nframes 2");
+  EXPECT_EQ(h.value("print text LevelUI/Maps/map2/lbBest").get<std::string>(), "最佳 81");
+  EXPECT_EQ(h.value("print text LevelUI/Maps/btnLevel1/lbBest").get<std::string>(), "最佳 120");
+  EXPECT_FALSE(h.value("print active LevelUI/Maps/btnLevel1/FreeTag").get<bool>());
+  EXPECT_FALSE(h.value("print active LevelUI/Maps/map3/lbBest").get<bool>()) << "no record, no label";
+  EXPECT_TRUE(h.value("print active LevelUI/Maps/map3/lbPrice").get<bool>()) << "the price stays";
+}
+
+}  // namespace
