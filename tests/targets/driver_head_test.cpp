@@ -10,6 +10,7 @@
 #include "platform/physics/rigidbody2d.hpp"
 #include "targets/headhuman.hpp"
 #include "tests/support/tagged_scenery.hpp"
+#include "tests/vehicles/arena_content.hpp"
 #include "tests/vehicles/survival_content.hpp"
 
 using namespace survivaltest;
@@ -130,58 +131,79 @@ TEST(DriverHead, TwoTouchesInOneStepEndTheRunOnce) {
   EXPECT_TRUE(active(h, "Canvas/PanelOver"));
 }
 
-// An arena vehicle's head (isFree false) and the killer vehicles' simpler head, on a stand of their
-// own in the first level.
-engine::GameObject& arenaHead(GameHarness& h, bool simple) {
+// The heads of the arena vehicles: the pickup's driver has a `headhuman` (isFree false), the monster
+// truck's a `headhuman1`. Each opens the killer or bonus fail panel of the running mode a second after
+// the death; only `headhuman` sets the dead flag, only `headhuman1` freezes the game.
+struct ArenaHeadCase {
+  const char* name;
+  int vehicle;
+  GameMode mode;
+  const char* retryEvent;
+  bool setsTheFlag;
+  float timeScaleAtThePanel;
+};
+
+class ArenaHead : public ::testing::TestWithParam<ArenaHeadCase> {};
+
+TEST_P(ArenaHead, OpensTheModesFailPanel) {
+  const ArenaHeadCase& c = GetParam();
+  arenatest::ArenaOptions options;
+  options.pieces = {arenatest::tagged("rock", "stone", -20, 3)};
+  arenatest::ArenaContent content(options);
+  auto h = arenatest::startArena(content, c.mode, c.vehicle);
+  const std::string head = arenatest::vehiclePath(c.vehicle) + "/driver/head";
+  h->clearEvents();
+  h->run("contact " + head + " rock");
+  EXPECT_EQ(playerDie(), c.setsTheFlag);
+  EXPECT_EQ(sounds(*h), Strings{"play " + head + " drivercry"});
+  EXPECT_FALSE(h->engine().findByPath(head)->getComponent<engine::CircleCollider2D>()->enabled());
+  h->run("frames 59");
+  EXPECT_FALSE(active(*h, "Canvas/PanelOver"));
+  h->run("frames 1");
+  ASSERT_TRUE(active(*h, "Canvas/PanelOver"));
+  EXPECT_EQ(count(h->hostMessages(), "ClickGameFail"), 1);
+  EXPECT_EQ(playerDie(), c.setsTheFlag) << "set again by the arena branch, or never";
+  EXPECT_EQ(timeScale(*h), c.timeScaleAtThePanel);
+  h->run("click Canvas/PanelOver/panelimg/btnTry");
+  EXPECT_EQ(count(h->hostMessages(), std::string("Click") + c.retryEvent), 1);
+  EXPECT_FALSE(playerDie());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Targets, ArenaHead,
+    ::testing::Values(ArenaHeadCase{"HeadInKillerMode", 0, GameMode::Killer, "btnTryGame", true, 1},
+                      ArenaHeadCase{"HeadInBonusMode", 0, GameMode::Bonus, "BtnRefrestGame", true, 1},
+                      ArenaHeadCase{"SimpleHeadInKillerMode", 1, GameMode::Killer, "btnTryGame", false, 0},
+                      ArenaHeadCase{"SimpleHeadInBonusMode", 1, GameMode::Bonus, "BtnRefrestGame", false, 0}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST(DriverHead, OutsideTheArenaModesTheScenesOwnFailPanelShows) {
+  arenatest::ArenaOptions options;
+  options.pieces = {arenatest::tagged("rock", "stone", -20, 3)};
+  arenatest::ArenaContent content(options);
+  auto h = arenatest::startArena(content, GameMode::None, 0);
+  h->run("contact playervip0/driver/head rock\nframes 61");
+  EXPECT_TRUE(active(*h, "HUD/PanelOver"));
+  EXPECT_FALSE(active(*h, "Canvas/PanelOver"));
+  EXPECT_EQ(count(h->hostMessages(), "ClickGameFail"), 0);
+}
+
+TEST(DriverHead, AnArenaHeadInALevelWithoutAKillerControllerSaysSo) {
+  GameHarness h;
+  startLevel(h);
   engine::GameObject& o = h.engine().createObject("arenaHead");
   o.setActive(false);
   o.setPosition({-300, 40, 0});
-  auto& rb = o.addComponent<engine::Rigidbody2D>();
-  rb.setGravityScale(0);
+  o.addComponent<engine::Rigidbody2D>().setGravityScale(0);
   auto& circle = o.addComponent<engine::CircleCollider2D>();
   circle.setTrigger(true);
-  if (simple) {
-    auto& head = o.addComponent<headhuman1>();
-    head.cicleCheck = engine::Ref<engine::CircleCollider2D>(&circle);
-  } else {
-    auto& head = o.addComponent<headhuman>();
-    head.cicleCheck = engine::Ref<engine::CircleCollider2D>(&circle);
-    head.isFree = false;
-  }
+  o.addComponent<headhuman1>().cicleCheck = engine::Ref<engine::CircleCollider2D>(&circle);
   o.setActive(true);
-  return o;
-}
-
-TEST(DriverHead, AnArenaHeadSetsTheFlagAndSaysItsPanelIsNotHereYet) {
-  for (GameMode mode : {GameMode::Killer, GameMode::Bonus, GameMode::None}) {
-    GameHarness h;
-    startLevel(h);
-    arenaHead(h, false);
-    CanvasPanelSingle::Instance()->setGameMode(mode);
-    tagged(h, "rock", "stone");
-    h.run("contact arenaHead rock");
-    EXPECT_TRUE(playerDie());
-    headhuman::isPlayerDie = false;
-    h.run("frames 61");
-    EXPECT_TRUE(playerDie()) << "set again by the arena branch";
-    EXPECT_TRUE(logged(h, "GameControlerKiller")) << engine::FieldCodec<GameMode>::write(mode);
-    EXPECT_EQ(count(h.hostMessages(), "ClickGameFail"), 0);
-    EXPECT_EQ(timeScale(h), 1);
-  }
-}
-
-TEST(DriverHead, TheSimpleHeadFreezesTheGameAndLeavesTheFlagAlone) {
-  GameHarness h;
-  startLevel(h);
-  engine::GameObject& head = arenaHead(h, true);
   tagged(h, "rock", "stone");
-  h.run("contact arenaHead rock\nframes 59");
-  EXPECT_FALSE(head.getComponent<engine::CircleCollider2D>()->enabled());
-  EXPECT_EQ(timeScale(h), 1);
-  h.run("frames 2");
+  h.run("contact arenaHead rock\nframes 61");
   EXPECT_EQ(timeScale(h), 0);
-  EXPECT_FALSE(playerDie());
-  EXPECT_TRUE(logged(h, "headhuman1"));
+  EXPECT_TRUE(logged(h, "no GameControlerKiller"));
+  EXPECT_EQ(count(h.hostMessages(), "ClickGameFail"), 0);
 }
 
 TEST(DriverHead, RegistersItsFieldsAndTheProcessFlag) {
