@@ -59,8 +59,14 @@ void PlayerControler2::playIfSoundOn(engine::SoundRef SoundControler::*clip) {
 }
 
 void PlayerControler2::playDriverCry() {
+  // The driver's cry is the current head's; a vehicle whose driver has the simpler head cries with
+  // that one.
+  engine::AudioSource* cry = nullptr;
   if (headhuman* head = headhuman::Instance())
-    if (auto* cry = head->adPlay.get()) cry->play();
+    cry = head->adPlay.get();
+  else if (auto* simple = gameObject().getComponentInChildren<headhuman1>())
+    cry = simple->adPlay.get();
+  if (cry) cry->play();
 }
 
 void PlayerControler2::copyEffect(const engine::TemplateRef& effect, engine::Vec2 at, float removeAfter) {

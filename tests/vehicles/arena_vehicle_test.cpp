@@ -259,11 +259,13 @@ TEST(ArenaHole, KillsTheDriverAndOpensTheModesFailPanelASecondLater) {
     ArenaOptions options;
     options.pieces = {tagged("hole", "holedie", -20, 3)};
     ArenaContent content(options);
-    auto h = startArena(content, mode, 0);
+    // The pickup's driver has a headhuman, the monster truck's the simpler headhuman1: each cries.
+    const int vehicle = mode == GameMode::Killer ? 0 : 1;
+    auto h = startArena(content, mode, vehicle);
     h->clearEvents();
-    h->run("contact playervip0 hole");
+    h->run("contact " + vehiclePath(vehicle) + " hole");
     EXPECT_TRUE(playerDie());
-    EXPECT_EQ(sounds(*h), Strings{"play playervip0/driver/head drivercry"});
+    EXPECT_EQ(sounds(*h), Strings{"play " + vehiclePath(vehicle) + "/driver/head drivercry"});
     h->run("frames 59");
     EXPECT_FALSE(active(*h, "Canvas/PanelOver"));
     h->run("frames 1");
