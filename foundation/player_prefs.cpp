@@ -1,6 +1,7 @@
 #include "foundation/player_prefs.hpp"
 
 #include "platform/core/engine.hpp"
+#include "platform/core/math.hpp"
 #include "platform/prefs/pref_store.hpp"
 
 namespace {
@@ -42,8 +43,8 @@ void PlayerPrefs::DeleteAll() {
 }
 
 int PlayerPrefs::AddInt(std::string_view key, int amount) {
-  // Wraps like the 32-bit integer it is stored as, rather than overflowing.
-  const int value = static_cast<int>(static_cast<unsigned>(GetInt(key)) + static_cast<unsigned>(amount));
+  // Held at the int range, as the coin balance is: a score at its top must not turn negative.
+  const int value = engine::saturatingAdd(GetInt(key), amount);
   SetInt(key, value);
   return value;
 }

@@ -5,6 +5,7 @@
 #include "foundation/player_prefs.hpp"
 #include "foundation/pref_keys.hpp"
 #include "platform/core/log.hpp"
+#include "platform/core/math.hpp"
 
 namespace Quelvo::Analytic {
 
@@ -63,16 +64,16 @@ bool LocalAnalytic::IsFirstPlayInDay() const {
 }
 
 void LocalAnalytic::InitInAwake() {
-  setLogAppNumber(logAppNumber() + 1);
+  setLogAppNumber(engine::saturatingAdd(logAppNumber(), 1));
   const std::string day = NowDayToString();
   engine::Log::debug("Day string: " + day);
   if (LastDayValue() != day) {
     setLastDayValue(day);
-    setLogAppDay(logAppDay() + 1);
+    setLogAppDay(engine::saturatingAdd(logAppDay(), 1));
     setLogAppNumberInDay(0);
     setTimeInGameToDay(0);
   }
-  setLogAppNumberInDay(logAppNumberInDay() + 1);
+  setLogAppNumberInDay(engine::saturatingAdd(logAppNumberInDay(), 1));
 }
 
 void LocalAnalytic::update() {

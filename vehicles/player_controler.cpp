@@ -78,8 +78,7 @@ engine::Routine PlayerControler::waitWinGame() {
   co_await engine::WaitForSeconds{1.0};
   engine().setTimeScale(0);
 
-  const int score = PlayerPrefs::GetInt(PrefKeys::Score) + 1;
-  PlayerPrefs::SetInt(PrefKeys::Score, score);
+  const int score = PlayerPrefs::AddInt(PrefKeys::Score, 1);
   GameControler* controller = GameControler::Instance();
   if (!controller) {
     engine::Log::line("PlayerControler: the flag was reached in a scene without a GameControler; score " +

@@ -51,8 +51,17 @@ class Driver {
 
   // The first active component whose registered type is `type`.
   Component* findComponent(const std::string& type) const;
+  // Every active component of that type, in scene order.
+  std::vector<Component*> findComponents(const std::string& type) const;
+  // "TYPE" (the first active one) or "TYPE@PATH" (the one on the object at PATH), or why there is none.
+  Result<Component*> resolveComponent(const std::string& spec) const;
 
  private:
+  void addSceneCommands();
+  void addInputCommands();
+  void addInspectionCommands();
+  void addPhysicsCommands();
+  void addOutputCommands();
   Result<void> print(const Args& args);
   Result<void> pref(const Args& args);
 
@@ -60,6 +69,7 @@ class Driver {
   EventStream& events_;
   std::map<std::string, Command> commands_;
   std::string currentCommand_;
+  std::vector<std::string> staticNames_;  // registered by this driver, removed with it
   int logSink_ = 0;
   int sceneListener_ = 0;
   bool quit_ = false;

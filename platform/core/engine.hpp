@@ -125,6 +125,8 @@ class Engine {
   // Asks for a scene; it replaces the loaded one at the end of the frame. An unknown or bad scene is
   // logged and the current one stays.
   void loadScene(std::string name);
+  // Makes a requested load take effect now, between frames, as the end of a frame would (tools).
+  void applyRequestedSceneLoad() { applySceneLoad(); }
   // Loads at once (start-up, tools). Returns the error and keeps the current scene on failure.
   Result<void> loadSceneNow(const std::string& name);
   const std::string& sceneName() const { return sceneName_; }

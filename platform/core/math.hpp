@@ -5,6 +5,13 @@
 
 namespace engine {
 
+// a + b held to the int range: a counter or a score at its top stays there instead of wrapping to
+// a large negative number.
+inline constexpr int saturatingAdd(int a, int b) {
+  const std::int64_t sum = static_cast<std::int64_t>(a) + b;
+  return sum > INT32_MAX ? INT32_MAX : sum < INT32_MIN ? INT32_MIN : static_cast<int>(sum);
+}
+
 inline constexpr float kPi = 3.14159265358979323846f;
 inline constexpr float kDegToRad = kPi / 180.0f;
 inline constexpr float kRadToDeg = 180.0f / kPi;

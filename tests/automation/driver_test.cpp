@@ -21,6 +21,8 @@ namespace {
 struct Counter : Component {
   int presses = 0;
   std::string label = "零";
+  bool started = false;
+  void start() override { started = true; }
   void btnAdd() { ++presses; }
   void btnGrant() {
     engine().service<HostBridge>()->requestRewardedAd("GetCoin3", [this] { presses += 100; });
@@ -37,6 +39,11 @@ class DriverTest : public ::testing::Test {
       {"name": "Menu", "tag": "ui", "position": [2, 3], "components": [{"type": "Counter"}],
        "children": [{"name": "Hidden", "active": false, "tag": "ui"}]}]})";
     std::ofstream(root / "content" / "scenes" / "other.json") << R"({"objects": [{"name": "Other"}]})";
+    std::ofstream(root / "content" / "scenes" / "many.json") << R"({"objects": [
+      {"name": "Unlock Buttons", "children": [
+        {"name": "Map 1", "components": [{"type": "Counter", "label": "一"}]},
+        {"name": "Map 2", "components": [{"type": "Counter", "label": "二"}]},
+        {"name": "Map 3", "active": false, "components": [{"type": "Counter"}]}]}]})";
   }
 
   // Runs the script in a fresh process-like runtime; returns the output events.
@@ -52,6 +59,7 @@ class DriverTest : public ::testing::Test {
       r.add<Counter>("Counter")
           .field("presses", &Counter::presses)
           .field("label", &Counter::label)
+          .field("started", &Counter::started)
           .method("btnAdd", &Counter::btnAdd)
           .method("btnGrant", &Counter::btnGrant)
           .method("btnQuit", &Counter::btnQuit)
@@ -111,6 +119,42 @@ TEST_F(DriverTest, PrintsObjectsFieldsPrefsAndState) {
   EXPECT_EQ(v[8]["frame"], 60);
   EXPECT_EQ(v[8]["scene"], "menu");
   EXPECT_NEAR(v[8]["time"].get<double>(), 1.0, 1e-9);
+}
+
+// One component among many is addressed by its object's path; `load` answers once the new scene has
+// started; the engine's own switches read like the game's statics.
+TEST_F(DriverTest, AddressesOneOfManyComponentsAndSeesTheSceneStarted) {
+  const auto events =
+      run("load many\n"
+          "print field Counter started\n"
+          "list Counter\n"
+          "print children Unlock Buttons\n"
+          "call Counter@Unlock Buttons/Map 2 btnAdd\n"
+          "print field Counter@Unlock Buttons/Map 2 presses\n"
+          "print field Counter@Unlock Buttons/Map 1 presses\n"
+          "print field Counter@Unlock Buttons/Map 1 label\n"
+          "print static Time.timeScale\n"
+          "print static AudioListener.pause\n"
+          "print static AudioListener.volume\n"
+          "call Counter@Unlock Buttons/Nope btnAdd\n"
+          "call Other@Unlock Buttons/Map 1 btnAdd\n");
+  const auto v = values(events);
+  ASSERT_EQ(v.size(), 9u) << json(events).dump();
+  EXPECT_EQ(v[0], true) << "the answer to load comes after the scene's start hooks";
+  EXPECT_EQ(v[1], json::array({"Unlock Buttons/Map 1", "Unlock Buttons/Map 2"})) << "active components only";
+  EXPECT_EQ(v[2], json::array({"Map 1", "Map 2", "Map 3"}));
+  EXPECT_EQ(v[3], 1);
+  EXPECT_EQ(v[4], 0);
+  EXPECT_EQ(v[5], "一");
+  EXPECT_EQ(v[6], 1.0);
+  EXPECT_EQ(v[7], false);
+  EXPECT_EQ(v[8], 1.0);
+  std::vector<std::string> errors;
+  for (auto& e : events)
+    if (e["event"] == "error") errors.push_back(e["message"]);
+  ASSERT_EQ(errors.size(), 2u);
+  EXPECT_NE(errors[0].find("no object at \"Unlock Buttons/Nope\""), std::string::npos) << errors[0];
+  EXPECT_NE(errors[1].find("has no component of type Other"), std::string::npos) << errors[1];
 }
 
 TEST_F(DriverTest, HostMessagesGrantsUrlsAndQuit) {

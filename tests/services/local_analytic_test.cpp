@@ -97,6 +97,22 @@ INSTANTIATE_TEST_SUITE_P(Days, LocalAnalyticNextStart,
                                            NextStart{"EarlierDay", "2026-03-13", 2, 1, false}),
                          [](const auto& row) { return std::string(row.param.name); });
 
+// Counters at the top of the int range stay there at the next start instead of wrapping negative.
+TEST_F(LocalAnalyticTest, CountersAtTheirTopStayThereAtTheNextStart) {
+  GameHarness h(content.settings("home", "2026-03-14"));
+  for (const char* key : {"QUELVO_LOG_APP_NUMBER_KEY", "QUELVO_LOG_APP_DAY_KEY", "QUELVO_LOG_APP_NUMBER_IN_DAY_KEY"})
+    h.run(std::string("pref set-int ") + key + " 2147483647");
+  auto next = h.settings();
+  next.today = "2026-03-15";
+  h.restart(next);
+  EXPECT_EQ(intPref(h, "QUELVO_LOG_APP_NUMBER_KEY"), 2147483647);
+  EXPECT_EQ(intPref(h, "QUELVO_LOG_APP_DAY_KEY"), 2147483647);
+  EXPECT_EQ(intPref(h, "QUELVO_LOG_APP_NUMBER_IN_DAY_KEY"), 1) << "a new day starts its count again";
+  h.run("pref set-int QUELVO_LOG_APP_NUMBER_IN_DAY_KEY 2147483647");
+  h.restart(next);
+  EXPECT_EQ(intPref(h, "QUELVO_LOG_APP_NUMBER_IN_DAY_KEY"), 2147483647);
+}
+
 TEST_F(LocalAnalyticTest, ThirdStartOnTheSecondDayCountsTwoStartsThatDay) {
   GameHarness h(content.settings("home", "2026-03-14"));
   auto next = h.settings();

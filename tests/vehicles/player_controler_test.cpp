@@ -210,6 +210,22 @@ float timeScale(GameHarness& h) {
   return h.value("print state")["timeScale"].get<float>();
 }
 
+// A survival score at the top of the int range stays there after another win.
+TEST(VehicleWin, AScoreAtItsTopStaysThereAfterAWin) {
+  GameHarness h;
+  h.run("pref set-int 分数 2147483647");
+  startLevel(h);
+  h.run("key down left");
+  bool won = false;
+  for (int frame = 0; frame < 40 * 60 && !won; ++frame)
+    for (auto& e : h.run("frames 1"))
+      if (e["event"] == "log" && e["text"] == "游戏胜利") won = true;
+  ASSERT_TRUE(won);
+  h.run("frames 60");
+  EXPECT_EQ(h.value("print pref-int 分数"), 2147483647);
+  EXPECT_EQ(text(h, "HUD/ScoreBox/lbScore"), "2147483647");
+}
+
 TEST(VehicleWin, TheFlagCountsTheWinAndOpensTheWinPanelOneSecondLater) {
   GameHarness h;
   h.run("pref set-int 分数 7");

@@ -1,0 +1,301 @@
+#include <cmath>
+#include <map>
+
+#include "platform/automation/command_words.hpp"
+#include "platform/automation/driver.hpp"
+#include "platform/content/component_registry.hpp"
+#include "platform/core/message_text.hpp"
+#include "platform/core/statics.hpp"
+#include "platform/physics/collider2d.hpp"
+#include "platform/physics/physics_world.hpp"
+#include "platform/physics/rigidbody2d.hpp"
+#include "platform/render/screenshot.hpp"
+
+// The driver's commands, one small function per area; see driver.hpp for the language.
+namespace engine {
+
+using nlohmann::json;
+
+namespace {
+
+// The words between the first and the last, as written: a TYPE@PATH whose path holds spaces.
+std::string middleWords(const Driver::Args& a) {
+  std::string joined = a.restAfter(0);
+  const std::string last = a.words.back();
+  return trim(joined.substr(0, joined.size() - last.size()));
+}
+
+json describeObject(const GameObject& o) {
+  json components = json::array();
+  for (auto& c : o.components()) {
+    if (c->destroyed()) continue;
+    const ComponentType* t = typeOf(*c);
+    components.push_back(t ? t->name : std::string("(unregistered)"));
+  }
+  const Vec3 p = o.position();
+  return {{"path", o.path()},       {"active", o.activeInHierarchy()}, {"tag", o.tag()},
+          {"position", {p.x, p.y}}, {"rotation", o.rotation()},        {"components", components}};
+}
+
+}  // namespace
+
+// Scenes and time: what is loaded, and how far the game runs.
+void Driver::addSceneCommands() {
+  addCommand("load", [this](const Args& a) -> Result<void> {
+    if (a.words.size() != 1) return usage("load SCENE");
+    Engine& en = runtime_.engine();
+    const auto before = en.sceneLoadCount();
+    // Loaded between frames, as a frame's end would, and then its first frame is run: the answer
+    // comes once the scene's start hooks have run (panels hidden, the vehicle spawned).
+    en.loadScene(a.words[0]);
+    en.applyRequestedSceneLoad();
+    if (en.sceneLoadCount() == before)
+      return fail(en.lastSceneError().empty() ? "the scene did not load" : en.lastSceneError());
+    runFrames(1);
+    return {};
+  });
+  addCommand("frames", [this](const Args& a) -> Result<void> {
+    if (a.words.size() != 1) return usage("frames N");
+    auto n = parseInteger(a.words[0], "N");
+    if (!n) return fail(n.error());
+    if (*n < 0 || *n > 10'000'000) return fail("N must be between 0 and 10000000");
+    runFrames(static_cast<int>(*n));
+    return {};
+  });
+  addCommand("wait", [this](const Args& a) -> Result<void> {
+    if (a.words.size() != 1) return usage("wait SECONDS");
+    auto s = parseNumber(a.words[0], "SECONDS");
+    if (!s) return fail(s.error());
+    if (*s < 0 || *s > 100000) return fail("SECONDS must be between 0 and 100000");
+    runFrames(static_cast<int>(std::ceil(*s * 60 - 1e-6)));
+    return {};
+  });
+  addCommand("quit", [this](const Args&) -> Result<void> {
+    quit_ = true;
+    if (auto r = runtime_.close(); !r) return fail(r.error());
+    return {};
+  });
+}
+
+// What a player or the host does: keys, on-screen controls, clicks, host messages.
+void Driver::addInputCommands() {
+  addCommand("key", [this](const Args& a) -> Result<void> {
+    if (a.words.size() != 2 || (a.words[0] != "down" && a.words[0] != "up"))
+      return usage("key down|up left|right|escape");
+    static const std::map<std::string, Key> keys = {
+        {"left", Key::Left}, {"right", Key::Right}, {"escape", Key::Escape}};
+    auto it = keys.find(a.words[1]);
+    if (it == keys.end()) return fail("unknown key \"" + a.words[1] + "\" (left, right or escape)");
+    runtime_.engine().input().push(KeyEvent{it->second, a.words[0] == "down"});
+    return {};
+  });
+  addCommand("control", [this](const Args& a) -> Result<void> {
+    if (a.words.size() != 2 || (a.words[0] != "down" && a.words[0] != "up")) return usage("control down|up NAME");
+    runtime_.engine().input().push(ControlEvent{a.words[1], a.words[0] == "down"});
+    return {};
+  });
+  addCommand("click", [this](const Args& a) -> Result<void> {
+    if (a.rest.empty()) return usage("click PATH");
+    GameObject* o = runtime_.engine().findByPath(a.rest);
+    if (!o) return fail("no object at \"" + a.rest + "\"");
+    bool hasButton = false;
+    for (auto& c : o->components())
+      if (const ComponentType* t = typeOf(*c); t && t->name == "Button") hasButton = true;
+    if (!hasButton) return fail("the object \"" + a.rest + "\" has no Button");
+    if (!o->activeInHierarchy()) return fail("the button \"" + a.rest + "\" is not active");
+    runtime_.engine().input().push(ClickEvent{a.rest});
+    runFrames(1);
+    return {};
+  });
+  addCommand("host", [this](const Args& a) -> Result<void> {
+    if (a.rest.empty()) return usage("host TEXT");
+    runtime_.engine().input().push(HostMessage{a.rest});
+    runFrames(1);
+    return {};
+  });
+}
+
+// Looking into the game and calling into it: the store, values, objects, handlers.
+void Driver::addInspectionCommands() {
+  addCommand("pref", [this](const Args& a) { return pref(a); });
+  addCommand("print", [this](const Args& a) { return print(a); });
+  addCommand("find", [this](const Args& a) -> Result<void> {
+    if (a.rest.empty()) return usage("find TAG");
+    json paths = json::array();
+    for (GameObject* o : runtime_.engine().findWithTag(a.rest)) paths.push_back(o->path());
+    answer(paths);
+    return {};
+  });
+  addCommand("list", [this](const Args& a) -> Result<void> {
+    if (a.words.size() != 1) return usage("list TYPE");
+    json paths = json::array();
+    for (Component* c : findComponents(a.words[0])) paths.push_back(c->gameObject().path());
+    answer(paths);
+    return {};
+  });
+  addCommand("call", [this](const Args& a) -> Result<void> {
+    if (a.words.size() < 2) return usage("call TYPE[@PATH] METHOD");
+    const std::string spec = middleWords(a);
+    auto c = resolveComponent(spec);
+    if (!c) return fail(c.error());
+    if (!ComponentRegistry::call(**c, a.words.back()))
+      return fail("the component " + spec + " has no handler " + clipForMessage(a.words.back()));
+    return {};
+  });
+}
+
+// Physics shortcuts for tests: move a body, force a contact.
+void Driver::addPhysicsCommands() {
+  addCommand("teleport", [this](const Args& a) -> Result<void> {
+    if (a.words.size() < 3) return usage("teleport PATH X Y");
+    const std::size_t n = a.words.size();
+    auto x = parseFloat(a.words[n - 2], "X");
+    auto y = parseFloat(a.words[n - 1], "Y");
+    if (!x) return fail(x.error());
+    if (!y) return fail(y.error());
+    std::string path = a.words[0];
+    for (std::size_t i = 1; i + 2 < n; ++i) path += " " + a.words[i];
+    GameObject* o = runtime_.engine().findByPath(path);
+    if (!o) return fail("no object at \"" + path + "\"");
+    const Vec2 to{*x, *y};
+    if (auto* body = o->getComponent<Rigidbody2D>())
+      body->teleport(to);
+    else
+      o->setPosition({to, o->position().z});
+    return {};
+  });
+  addCommand("contact", [this](const Args& a) -> Result<void> {
+    if (a.words.size() != 2) return usage("contact PATH_A PATH_B");
+    auto* physics = runtime_.engine().system<PhysicsWorld>();
+    if (!physics) return fail("this run has no physics");
+    Collider2D* sides[2] = {nullptr, nullptr};
+    for (int i = 0; i < 2; ++i) {
+      GameObject* o = runtime_.engine().findByPath(a.words[i]);
+      if (!o) return fail("no object at \"" + a.words[i] + "\"");
+      sides[i] = o->getComponent<Collider2D>();
+      if (!sides[i]) return fail("the object \"" + a.words[i] + "\" has no collider");
+    }
+    physics->deliverContact(*sides[0], *sides[1]);
+    return {};
+  });
+}
+
+// Pictures of the game.
+void Driver::addOutputCommands() {
+  addCommand("screenshot", [this](const Args& a) -> Result<void> {
+    if (a.rest.empty()) return usage("screenshot FILE");
+    return saveScreenshot(runtime_.engine(), a.rest);
+  });
+}
+
+Result<void> Driver::pref(const Args& a) {
+  PrefStore& store = runtime_.prefs();
+  if (a.words.size() == 1 && a.words[0] == "delete-all") {
+    store.deleteAll();
+    return {};
+  }
+  if (a.words.size() < 3) return usage("pref set-int|set-float|set-string KEY VALUE, or pref delete-all");
+  const std::string& op = a.words[0];
+  const std::string& key = a.words[1];
+  if (op == "set-int") {
+    auto v = parseInteger(a.restAfter(2), "VALUE");
+    if (!v) return fail(v.error());
+    if (*v < INT32_MIN || *v > INT32_MAX) return fail("VALUE does not fit a 32-bit integer");
+    store.setInt(key, static_cast<int>(*v));
+  } else if (op == "set-float") {
+    auto v = parseFloat(a.restAfter(2), "VALUE");
+    if (!v) return fail(v.error());
+    store.setFloat(key, *v);
+  } else if (op == "set-string") {
+    store.setString(key, a.restAfter(2));
+  } else {
+    return fail("unknown pref operation \"" + op + "\"");
+  }
+  return {};
+}
+
+Result<void> Driver::print(const Args& a) {
+  if (a.words.empty()) return usage("print WHAT ...");
+  const std::string& what = a.words[0];
+  Engine& e = runtime_.engine();
+  if (what == "state") {
+    const FrameTime& t = e.time();
+    answer({{"scene", e.sceneName()},
+            {"frame", t.frameCount},
+            {"time", t.time},
+            {"unscaledTime", t.unscaledTime},
+            {"timeScale", t.timeScale}});
+    return {};
+  }
+  if (what == "pref-int" || what == "pref-float" || what == "pref-string") {
+    if (a.words.size() != 2) return usage("print pref-int|pref-float|pref-string KEY");
+    const std::string& key = a.words[1];
+    if (what == "pref-int")
+      answer(runtime_.prefs().getInt(key));
+    else if (what == "pref-float")
+      answer(runtime_.prefs().getFloat(key));
+    else
+      answer(runtime_.prefs().getString(key));
+    return {};
+  }
+  if (what == "static") {
+    if (a.words.size() != 2) return usage("print static NAME");
+    auto v = Statics::read(a.words[1]);
+    if (!v) return fail("no static named " + a.words[1]);
+    answer(*v);
+    return {};
+  }
+  if (what == "field") {
+    if (a.words.size() < 3) return usage("print field TYPE[@PATH] FIELD");
+    Args spec;
+    spec.words.assign(a.words.begin() + 1, a.words.end());
+    spec.rest = a.restAfter(1);
+    const std::string name = middleWords(spec);
+    auto c = resolveComponent(name);
+    if (!c) return fail(c.error());
+    const FieldSpec* f = typeOf(**c)->field(a.words.back());
+    if (!f) return fail("the component " + name + " has no field " + clipForMessage(a.words.back()));
+    answer(f->write(**c));
+    return {};
+  }
+  if (what == "children") {
+    const std::string path = a.restAfter(1);
+    if (path.empty()) return usage("print children PATH");
+    GameObject* o = e.findByPath(path);
+    if (!o) return fail("no object at \"" + clipForMessage(path) + "\"");
+    json names = json::array();
+    for (auto& child : o->children())
+      if (!child->destroyed()) names.push_back(child->name());
+    answer(names);
+    return {};
+  }
+  if (what == "path") {
+    if (a.words.size() != 2) return usage("print path TYPE");
+    Component* c = findComponent(a.words[1]);
+    if (!c) return fail("no active component of type " + a.words[1]);
+    answer(c->gameObject().path());
+    return {};
+  }
+  if (what == "text" || what == "active" || what == "object") {
+    const std::string path = a.restAfter(1);
+    if (path.empty()) return fail("usage: print " + what + " PATH");
+    GameObject* o = e.findByPath(path);
+    if (!o) return fail("no object at \"" + path + "\"");
+    if (what == "active") {
+      answer(o->activeInHierarchy());
+    } else if (what == "object") {
+      answer(describeObject(*o));
+    } else {
+      for (auto& c : o->components())
+        if (auto shown = c->displayValue(); shown && !c->destroyed()) {
+          answer(*shown);
+          return {};
+        }
+      return fail("the object \"" + path + "\" has no text label");
+    }
+    return {};
+  }
+  return fail("unknown print target \"" + what + "\"");
+}
+
+}  // namespace engine
