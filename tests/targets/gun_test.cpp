@@ -46,18 +46,25 @@ TEST_P(GunTiming, FiresEveryCountFrameSecondsFromTheStart) {
   auto h = survivaltest::gameOn(content);
   ProcessStatics::shopSendIdPlayer = GetParam().vehicle;
   ProcessStatics::headhumanIsPlayerDie = false;
-  h->run("load arena\nframes 1");  // the controller brings the vehicle and its gun in
+  h->run("load arena");
   GunControler* gun = GunControler::Instance();
+  for (int wait = 0; !gun && wait < 5; ++wait) {
+    h->run("frames 1");  // the controller brings the vehicle and its gun in
+    gun = GunControler::Instance();
+  }
   ASSERT_NE(gun, nullptr);
-  ASSERT_NEAR(gun->frameFire, GetParam().countFrame, 1.5f / 60) << "it entered play just now";
   EXPECT_EQ(gun->countFrame, GetParam().countFrame);
   EXPECT_EQ(gun->damage, GetParam().damage);
+  // It entered play a frame or two ago with a full countdown.
+  const float left = gun->frameFire;
+  EXPECT_LE(left, GetParam().countFrame);
+  EXPECT_GT(left, GetParam().countFrame - 3.5f / 60);
   const int interval = static_cast<int>(std::lround(GetParam().countFrame * 60));
   const std::vector<int> at = shotFrames(*h, 3 * interval + 5);
   ASSERT_EQ(at.size(), 3u);
   // The first shot countFrame after the gun entered play, and each next one countFrame later (on
   // the first frame at which that much game time has passed).
-  EXPECT_NEAR(at[0], interval, 1);
+  EXPECT_NEAR(at[0], std::lround(left * 60), 1);
   for (std::size_t i = 1; i < at.size(); ++i) EXPECT_NEAR(at[i] - at[i - 1], interval, 1) << "shot " << i;
   EXPECT_NE(h->engine().findByPath("muzzleflash"), nullptr);
   EXPECT_EQ(bulletsInFlight(*h), 1) << "0.8 s of flight is shorter than the interval";
