@@ -160,7 +160,12 @@ int runGame(const Options& options, const char* argv0) {
   std::optional<engine::replay::PlayResult> played;
   if (scratch) {
     replays.setRecording(false);
-    replays.onPlayed = [&played](const engine::replay::PlayResult& r) { played = r; };
+    // Said as soon as it is known: in a window the game goes on from the run's end.
+    replays.onPlayed = [&played](const engine::replay::PlayResult& r) {
+      played = r;
+      std::printf("%s\n", r.summary().c_str());
+      std::fflush(stdout);
+    };
   }
 
   // The driver listens from the start, so the first scene's own events (its log lines, its load)
@@ -234,7 +239,6 @@ int runGame(const Options& options, const char* argv0) {
       std::fprintf(stderr, "stickdrive: the replay was stopped before its end\n");
       return 3;
     }
-    std::printf("%s\n", played->summary().c_str());
     return played->matched ? 0 : 3;
   }
   return 0;

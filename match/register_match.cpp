@@ -6,6 +6,7 @@
 #include "match/init_scripts.hpp"
 #include "match/register_game_controler.hpp"
 #include "match/register_game_controler_killer.hpp"
+#include "match/replay_badge.hpp"
 #include "platform/core/statics.hpp"
 #include "platform/fx/animator.hpp"
 
@@ -32,6 +33,7 @@ void registerMatchComponents(engine::ComponentRegistry& registry) {
       });
 
   registry.add<InitScripts>("InitScripts");
+  registry.add<ReplayBadge>("ReplayBadge").field("badge", &ReplayBadge::badge);
 
   registry.add<AnimatorPopUpScript>("AnimatorPopUpScript")
       .field("anim", &AnimatorPopUpScript::anim)

@@ -3,10 +3,12 @@
 // another version is refused, a damaged or foreign file is an error that says so.
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 
+#include "foundation/player_prefs.hpp"
 #include "menus/in_app_manager.hpp"
 #include "platform/core/statics.hpp"
 #include "platform/replay/byte_codec.hpp"
@@ -154,7 +156,13 @@ TEST(Replays, ThePlayersStoreIsNotTouchedByWatchingARunAgain) {
   const int score = h->value("print pref-int 分数").get<int>();
   std::optional<engine::replay::PlayResult> watched;
   replaysOf(*h).onPlayed = [&](const auto& r) { watched = r; };
-  h->run("click Canvas/PanelWin/panelimg/btnReplay");
+  h->run("click Canvas/PanelWin/panelimg/btnReplay\nframes 30");
+  EXPECT_TRUE(h->value("print active Canvas/ReplayBadgeHolder/ReplayBadge").get<bool>()) << "回放中 while watching";
+  EXPECT_EQ(h->value("print text Canvas/ReplayBadgeHolder/ReplayBadge/Label").get<std::string>(), "回放中");
+  EXPECT_EQ(PlayerPrefs::GetInt("硬币"), 0) << "the game watches on the store the run began with";
+  EXPECT_EQ(h->value("print pref-int 硬币").get<int>(), 4321) << "while the player's own store waits";
+  if (const char* dir = std::getenv("STICKDRIVE_SCREENSHOT_DIR"))
+    h->run(std::string("screenshot ") + dir + "/watching.png");
   for (int i = 0; i < 60 * 90 && !watched; ++i) h->run("frames 1");
   ASSERT_TRUE(watched) << "the run was watched to its end";
   EXPECT_TRUE(watched->matched) << watched->summary();
@@ -162,6 +170,8 @@ TEST(Replays, ThePlayersStoreIsNotTouchedByWatchingARunAgain) {
   EXPECT_EQ(h->value("print pref-int 分数").get<int>(), score) << "watching a win scores nothing";
   EXPECT_EQ(h->value("print active Canvas/PanelWin").get<bool>(), true) << "the watch ends on the win panel";
   EXPECT_EQ(replaysOf(*h).lastRecorded(), run) << "watching records nothing";
+  h->run("frames 1");
+  EXPECT_FALSE(h->value("print active Canvas/ReplayBadgeHolder/ReplayBadge").get<bool>());
 }
 
 // ---------------------------------------------------------------- the files
