@@ -340,13 +340,14 @@ TEST_F(Shop, BackGoesToTheMenuAndTheSceneJumpsThatLeadNowhereStay) {
 
 namespace {
 
-// Every shape of a template, keyed by the slash path of the object that draws it.
+// Every shape of a template, keyed by the chain of objects (name and placement) that draws it, so
+// a moved, turned or scaled part shows as a difference.
 void collectShapes(const json& object, const std::string& path, std::multimap<std::string, json>& out) {
-  const std::string here = path.empty() ? std::string("") : path + "/" + object.value("name", "");
+  const std::string here = path + "/" + object.value("name", "") + object.value("position", json::array()).dump() +
+                           object.value("rotation", json(0)).dump() + object.value("scale", json::array()).dump();
   for (const json& c : object.value("components", json::array()))
-    if (c["type"] == "ShapeRenderer") out.emplace(here + " @" + object.value("position", json::array()).dump(), c);
-  for (const json& child : object.value("children", json::array()))
-    collectShapes(child, here.empty() ? "." : here, out);
+    if (c["type"] == "ShapeRenderer") out.emplace(here, c);
+  for (const json& child : object.value("children", json::array())) collectShapes(child, here, out);
 }
 
 json readTemplate(const std::string& path) {
@@ -363,6 +364,8 @@ TEST(ShopModels, EachDisplayModelIsDrawnExactlyLikeTheVehicleItSells) {
     ASSERT_GE(display["children"].size(), 2u);
     display["children"].erase(display["children"].begin(), display["children"].begin() + 2);
     std::multimap<std::string, json> sold, shown;
+    // The roots differ by name only.
+    drivable["name"] = display["name"];
     collectShapes(drivable, "", sold);
     collectShapes(display, "", shown);
     EXPECT_FALSE(sold.empty());
