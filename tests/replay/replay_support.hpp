@@ -45,8 +45,10 @@ inline std::shared_ptr<const engine::replay::Replay> untilRecorded(GameHarness& 
 // Plays a replay in a fresh game (another seed, another data folder, booted at the menu as the game
 // is) and returns how it ended.
 inline engine::replay::PlayResult playInFreshGame(const engine::replay::Replay& replay,
-                                                  const std::string& version = kVersion) {
+                                                  const std::string& version = kVersion,
+                                                  const std::filesystem::path& contentDir = {}) {
   GameHarness::Settings s;
+  s.contentDir = contentDir;
   s.seed = 99991;
   s.firstScene = "menu";
   GameHarness h(s);
