@@ -1,6 +1,8 @@
 // Killer and bonus runs replay exactly too: a killer map with stickmen to run over and the vehicle's
 // gun firing, and a bonus race, each recorded in one game and played back in a fresh one. The killer
 // win settles the map's record as its kill score, the race's as its time.
+#include <cstdlib>
+
 #include "foundation/run_records.hpp"
 #include "match/canvas_panel_single.hpp"
 #include "targets/gun_controler.hpp"
@@ -53,6 +55,8 @@ TEST_P(ArenaRuns, ReplayEndsInTheRecordedStateWithKillsAndTheGun) {
     EXPECT_LT(GunControler::Instance()->frameFire, GunControler::Instance()->countFrame)
         << "and it counts to its shots";
     EXPECT_EQ(run->contextValue("vehicle"), "PlayerVip/playervip2");
+    if (const char* dir = std::getenv("STICKDRIVE_SCREENSHOT_DIR"))
+      h.run(std::string("wait 0.5\nscreenshot ") + dir + "/win_" + c.scene + ".png");
     const auto best = RunRecords::best(c.scene);
     ASSERT_TRUE(best);
     if (c.mode == GameMode::Killer)
