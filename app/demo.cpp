@@ -9,8 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "foundation/process_statics.hpp"
+#include "match/canvas_panel_single.hpp"
 #include "match/game_controler.hpp"
 #include "menus/shop_free_controler.hpp"
+#include "platform/content/component_registry.hpp"
 #include "tools/autopilot/level_run.hpp"
 
 namespace stickdrive {
@@ -18,6 +21,8 @@ namespace stickdrive {
 namespace {
 
 constexpr int kBarWidth = 40;
+constexpr int kKillerMaps = 12;
+constexpr int kBonusRaces = 18;
 
 std::string bar(double progress) {
   const int filled = static_cast<int>(std::lround(progress * kBarWidth));
@@ -45,54 +50,118 @@ std::string titleOf(engine::Runtime& runtime, const std::string& level) {
   return doc.is_object() && doc.contains("title") && doc["title"].is_string() ? doc["title"].get<std::string>() : "";
 }
 
-std::vector<int> garageVehicles(engine::Runtime& runtime) {
+std::vector<int> vehiclesOf(engine::Runtime& runtime, const std::string& stem) {
   std::vector<int> out;
   for (int n = 0; n < 100; ++n)
-    if (runtime.content().templateExists("Player/player" + std::to_string(n))) out.push_back(n);
+    if (runtime.content().templateExists(stem + std::to_string(n))) out.push_back(n);
   return out;
 }
 
-// A button of the level's controller, then the frames until the level it asked for is loaded.
-bool press(engine::Runtime& runtime, void (GameControler::*button)()) {
+// The modes a demo of `mode` plays, in turn.
+std::vector<DemoMode> rota(DemoMode mode) {
+  if (mode == DemoMode::Mixed) return {DemoMode::Survival, DemoMode::Killer, DemoMode::Bonus};
+  return {mode};
+}
+
+const char* modeName(DemoMode mode) {
+  switch (mode) {
+    case DemoMode::Survival:
+      return "survival";
+    case DemoMode::Killer:
+      return "killer";
+    case DemoMode::Bonus:
+      return "bonus";
+    case DemoMode::Mixed:
+      return "mixed";
+  }
+  return "?";
+}
+
+// A button of the level's match controller (survival or killer/bonus), then the frames until the
+// level it asked for is loaded.
+bool press(engine::Runtime& runtime, const char* button) {
   engine::Engine& engine = runtime.engine();
-  GameControler* controller = engine.findFirst<GameControler>();
+  engine::Component* controller = engine.findFirstByTypeName("GameControler");
+  if (!controller) controller = engine.findFirstByTypeName("GameControlerKiller");
   if (!controller) return false;
   const auto loads = engine.sceneLoadCount();
-  (controller->*button)();
+  if (!engine::ComponentRegistry::call(*controller, button)) return false;
   for (int i = 0; i < 5 && engine.sceneLoadCount() == loads; ++i) runtime.frame(1.0 / 60);
   return engine.sceneLoadCount() != loads;
 }
 
+// The panel set shows the panels of the mode played, as after the main menu's mode buttons.
+void chooseMode(DemoMode mode) {
+  CanvasPanelSingle* panels = CanvasPanelSingle::Instance();
+  if (!panels) return;
+  panels->setGameMode(mode == DemoMode::Survival ? GameMode::Suvival
+                      : mode == DemoMode::Killer ? GameMode::Killer
+                                                 : GameMode::Bonus);
+}
+
 }  // namespace
 
-int runDemo(engine::Runtime& runtime, int levels, std::ostream& out) {
+int runDemo(engine::Runtime& runtime, int levels, std::ostream& out, DemoMode mode) {
   engine::Engine& engine = runtime.engine();
-  const std::vector<int> vehicles = garageVehicles(runtime);
-  if (vehicles.empty()) {
-    out << "demo: there is no garage vehicle (Player/player0 ...) to drive\n";
-    return 0;
-  }
+  const std::vector<int> garage = vehiclesOf(runtime, "Player/player");
+  const std::vector<int> shop = vehiclesOf(runtime, "PlayerVip/playervip");
+  const std::vector<DemoMode> modes = rota(mode);
+  for (DemoMode m : modes)
+    if ((m == DemoMode::Survival ? garage : shop).empty()) {
+      out << "demo: there is no "
+          << (m == DemoMode::Survival ? "garage vehicle (Player/player0 ...)"
+                                      : "arena vehicle (PlayerVip/playervip0 ...)")
+          << " to drive\n";
+      return 0;
+    }
   const bool live = ::isatty(STDOUT_FILENO) == 1;
-  out << "stickdrive demo: the autopilot drives " << levels << " random survival level" << (levels == 1 ? "" : "s")
+  out << "stickdrive demo: the autopilot drives " << levels << " random "
+      << (mode == DemoMode::Mixed      ? "survival levels, killer maps and bonus races in turn"
+          : mode == DemoMode::Survival ? (levels == 1 ? "survival level" : "survival levels")
+          : mode == DemoMode::Killer   ? (levels == 1 ? "killer map" : "killer maps")
+                                       : (levels == 1 ? "bonus race" : "bonus races"))
       << "\n";
   int finished = 0;
   autopilot::Outcome previous = autopilot::Outcome::Running;
+  DemoMode last = DemoMode::Mixed;
   for (int i = 1; i <= levels; ++i) {
-    const int vehicle = vehicles[static_cast<std::size_t>(engine.random().range(0, static_cast<int>(vehicles.size())))];
+    const DemoMode now = modes[static_cast<std::size_t>(i - 1) % modes.size()];
+    const std::vector<int>& catalogue = now == DemoMode::Survival ? garage : shop;
+    const int vehicle =
+        catalogue[static_cast<std::size_t>(engine.random().range(0, static_cast<int>(catalogue.size())))];
     autopilot::LevelRun run(runtime);
     engine::Result<void> begun;
-    if (i == 1) {
-      begun = run.begin("lv" + std::to_string(engine.random().range(1, GameControler::kLevelCount + 1)), vehicle);
+    chooseMode(now);
+    const bool won = previous == autopilot::Outcome::Finished;
+    if (now != last) {
+      // A new mode, as from the main menu: a random level of it.
+      std::string level;
+      if (now == DemoMode::Survival)
+        level = "lv" + std::to_string(engine.random().range(1, GameControler::kLevelCount + 1));
+      if (now == DemoMode::Killer) {
+        ProcessStatics::levelSelectSentIdMapGame = engine.random().range(1, kKillerMaps + 1);
+        level = "map" + std::to_string(ProcessStatics::levelSelectSentIdMapGame);
+      }
+      if (now == DemoMode::Bonus) level = "race" + std::to_string(engine.random().range(1, kBonusRaces + 1));
+      begun = run.begin(level, vehicle);
+    } else if (now == DemoMode::Killer && won) {
+      // After a killer win a player picks the next map on the level select: the demo takes it.
+      ProcessStatics::levelSelectSentIdMapGame = ProcessStatics::levelSelectSentIdMapGame % kKillerMaps + 1;
+      begun = run.begin("map" + std::to_string(ProcessStatics::levelSelectSentIdMapGame), vehicle);
     } else {
-      // As a player goes on: next after a win, retry after anything else; both draw a new level.
-      ShopFreeControler::sendIdPlayer = vehicle;
-      if (!press(runtime,
-                 previous == autopilot::Outcome::Finished ? &GameControler::btnNextGame : &GameControler::btnTryGame)) {
+      // As a player goes on: the level's own buttons. Survival: next after a win, retry after anything
+      // else, both a new level; killer: retry the map; bonus: a new race either way.
+      (now == DemoMode::Survival ? ShopFreeControler::sendIdPlayer : ProcessStatics::shopSendIdPlayer) = vehicle;
+      const char* button = now == DemoMode::Survival ? (won ? "btnNextGame" : "btnTryGame")
+                           : now == DemoMode::Killer ? "btnTryGame"
+                                                     : "btnRefrestGame";
+      if (!press(runtime, button)) {
         out << "demo: the level did not lead to another one; stopping\n";
         break;
       }
       begun = run.begin("", vehicle);
     }
+    last = now;
     if (!begun) {
       out << "demo: " << begun.error() << "\n";
       break;
@@ -100,7 +169,9 @@ int runDemo(engine::Runtime& runtime, int levels, std::ostream& out) {
     const std::string title = titleOf(runtime, run.result().level);
     out << "level " << i << " of " << levels << ": " << run.result().level
         << (title.empty() ? "" : " \"" + title + "\"") << " with vehicle " << vehicle << " ("
-        << ShopFreeControler::VehicleName(vehicle) << ")\n";
+        << (now == DemoMode::Survival ? std::string(ShopFreeControler::VehicleName(vehicle))
+                                      : "playervip" + std::to_string(vehicle))
+        << ")\n";
     int quarter = 0, frame = 0;
     while (run.frame()) {
       const double seconds = ++frame / 60.0;
@@ -119,7 +190,8 @@ int runDemo(engine::Runtime& runtime, int levels, std::ostream& out) {
     for (int k = 0; k < 80; ++k) runtime.frame(1.0 / 60);
   }
   autopilot::AutopilotSystem::of(engine).setEnabled(engine, false);
-  out << "demo: " << finished << " of " << levels << " level" << (levels == 1 ? "" : "s") << " finished\n";
+  out << "demo: " << finished << " of " << levels << " level" << (levels == 1 ? "" : "s") << " finished ("
+      << modeName(mode) << ")\n";
   return finished;
 }
 

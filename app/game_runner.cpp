@@ -218,7 +218,11 @@ int runGame(const Options& options, const char* argv0) {
   } else if (scratch) {
     while (replays.playing() && !engine.app().quitRequested()) runtime.frame(1.0 / 60);
   } else if (options.demo) {
-    runDemo(runtime, options.demoLevels, std::cout);
+    const DemoMode mode = options.demoMode == "survival" ? DemoMode::Survival
+                          : options.demoMode == "killer" ? DemoMode::Killer
+                          : options.demoMode == "bonus"  ? DemoMode::Bonus
+                                                         : DemoMode::Mixed;
+    runDemo(runtime, options.demoLevels, std::cout, mode);
   } else {
     // Headless: a fixed number of frames (or none), then stop.
     const int frames = options.frames.value_or(0);

@@ -47,8 +47,9 @@ Usage: stickdrive [OPTIONS]
   --replay FILE           play a recorded run back exactly (in the window, or --headless) and check
                           that it ends in its recorded state (exit 3 if not); the store is not touched
   --size WxH              window or screenshot size in pixels (default: 1280x720)
-  --demo                  headless: the autopilot plays a few random survival levels
+  --demo                  headless: the autopilot plays a few random levels
   --demo-levels N         how many levels the demo plays (default: 3)
+  --demo-mode MODE        survival, killer, bonus, or mixed: the three in turn (default)
   --check-content         load every scene and template, report every error (exit 1 if any)
   --host none|stdio       how the host application is reached (default: none)
   --package-id ID         the application's package identifier (default: org.stickdrive.game)
@@ -133,6 +134,13 @@ engine::Result<Options> parseOptions(const std::vector<std::string>& args) {
          if (!parseInt(v, n) || n < 0 || n > 100'000'000)
            return fail("--frames must be a whole number of 0 or more, got \"" + v + "\"");
          o.frames = static_cast<int>(n);
+         return {};
+       }},
+      {"--demo-mode",
+       [&](const std::string& v) -> engine::Result<void> {
+         if (v != "survival" && v != "killer" && v != "bonus" && v != "mixed")
+           return fail("--demo-mode must be survival, killer, bonus or mixed, got \"" + v + "\"");
+         o.demoMode = v;
          return {};
        }},
       {"--demo-levels",

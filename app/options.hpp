@@ -33,6 +33,7 @@ struct Options {
   std::optional<int> frames;  // headless: run this many frames, then stop
   int width = 1280, height = 720;
   int demoLevels = 3;
+  std::string demoMode = "mixed";  // survival, killer, bonus or mixed (the three in turn)
 };
 
 // Parses argv; an error is one line naming the option and what is wrong with it.

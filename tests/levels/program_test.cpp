@@ -99,7 +99,7 @@ TEST(AutopilotCommand, AWrongWordIsAnErrorThatNamesTheChoices) {
 TEST(Demo, PlaysRandomLevelsAndLeavesAPictureOfTheLastFrame) {
   ScratchFolder scratch{"demo"};
   const fs::path shot = scratch / "demo.png";
-  const ProgramRun r = program("--demo --demo-levels 2 --seed 7 --screenshot " + shot.string());
+  const ProgramRun r = program("--demo --demo-mode survival --demo-levels 2 --seed 7 --screenshot " + shot.string());
   EXPECT_EQ(r.status, 0) << r.out;
   EXPECT_NE(r.out.find("level 1 of 2: lv"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("level 2 of 2: lv"), std::string::npos) << r.out;
@@ -124,7 +124,7 @@ TEST(Demo, PlaysRandomLevelsAndLeavesAPictureOfTheLastFrame) {
   EXPECT_EQ(std::string(magic + 1, 3), "PNG");
   EXPECT_GT(fs::file_size(shot), 10000u) << "a picture, not an empty frame";
   // The same seed plays the same levels.
-  const ProgramRun again = program("--demo --demo-levels 2 --seed 7");
+  const ProgramRun again = program("--demo --demo-mode survival --demo-levels 2 --seed 7");
   EXPECT_EQ(again.out.substr(0, again.out.find("level 2")), r.out.substr(0, r.out.find("level 2")));
 }
 
@@ -182,6 +182,28 @@ TEST(DriverEvents, LogLinesSayWhetherTheyAreDebugLinesOrWarnings) {
   }
   EXPECT_TRUE(debugSeen) << r.out;
   EXPECT_TRUE(warningSeen) << r.out;
+}
+
+TEST(Demo, ByDefaultPlaysTheThreeModesInTurn) {
+  const ProgramRun r = program("--demo --demo-levels 3 --seed 5");
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("level 1 of 3: lv"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("level 2 of 3: map"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("level 3 of 3: race"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("(playervip"), std::string::npos) << "the arena levels are driven with shop vehicles\n" << r.out;
+  EXPECT_NE(r.out.find("levels finished (mixed)"), std::string::npos) << r.out;
+}
+
+TEST(Demo, OneArenaModeGoesOnAsAPlayerWould) {
+  // Bonus races: each next race is drawn by the race's own restart button.
+  const ProgramRun r = program("--demo --demo-mode bonus --demo-levels 2 --seed 3");
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("level 1 of 2: race"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("level 2 of 2: race"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("did not lead to another"), std::string::npos) << r.out;
+  const ProgramRun wrong = program("--demo --demo-mode arcade");
+  EXPECT_NE(wrong.status, 0);
+  EXPECT_NE(wrong.err.find("--demo-mode must be survival, killer, bonus or mixed"), std::string::npos) << wrong.err;
 }
 
 }  // namespace

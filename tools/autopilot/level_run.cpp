@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "foundation/process_statics.hpp"
 #include "menus/shop_free_controler.hpp"
 #include "platform/physics/collider2d.hpp"
 #include "targets/headhuman.hpp"
@@ -36,6 +37,10 @@ const char* outcomeName(Outcome o) {
   return "?";
 }
 
+bool isArenaLevel(const std::string& level) {
+  return level.rfind("map", 0) == 0 || level.rfind("race", 0) == 0;
+}
+
 double timeLimitFor(double flagDistance) {
   return 20 + std::max(0.0, flagDistance) / 4;
 }
@@ -57,7 +62,9 @@ engine::Result<void> LevelRun::begin(const std::string& level, int vehicle) {
   engine::Engine& engine = runtime_.engine();
   engine.setTimeScale(1);
   if (!level.empty()) {
-    ShopFreeControler::sendIdPlayer = vehicle;
+    (isArenaLevel(level) ? ProcessStatics::shopSendIdPlayer : ShopFreeControler::sendIdPlayer) = vehicle;
+    // A fresh run: the driver of an earlier one may have died.
+    headhuman::isPlayerDie = false;
     if (auto loaded = engine.loadSceneNow(level); !loaded) return loaded;
   }
   pilot_ = &AutopilotSystem::of(engine);
@@ -65,12 +72,14 @@ engine::Result<void> LevelRun::begin(const std::string& level, int vehicle) {
   pilot_->setEnabled(engine, true);
   result_ = RunResult{};
   result_.level = engine.sceneName();
-  result_.vehicle = ShopFreeControler::sendIdPlayer;
+  result_.vehicle = isArenaLevel(result_.level) ? ProcessStatics::shopSendIdPlayer
+                                                : static_cast<int>(ShopFreeControler::sendIdPlayer);
   const auto flags = engine.findWithTag("flag");
   if (flags.empty()) return engine::fail("the level " + result_.level + " has no object tagged \"flag\"");
   flag_ = engine::ObjectRef(flags.front());
   result_.flagX = flags.front()->position().x;
   head_ = {};
+  started_ = false;
   startTime_ = engine.time().time;
   framesWithoutVehicle_ = 0;
   return {};
@@ -101,12 +110,16 @@ bool LevelRun::frame() {
     if (++framesWithoutVehicle_ > 30) decide(Outcome::NoVehicle);
     return !decided();
   }
-  if (!head_) {
+  if (!started_) {
+    started_ = true;
     result_.startX = bestX_ = pilot_->probe().position().x;
     bestAt_ = 0;
     result_.timeLimit = limits_.timeLimit > 0 ? limits_.timeLimit : timeLimitFor(result_.flagX - result_.startX);
-    if (auto* head = pilot_->probe().vehicle()->getComponentInChildren<headhuman>())
+    engine::GameObject* vehicle = pilot_->probe().vehicle();
+    if (auto* head = vehicle->getComponentInChildren<headhuman>())
       head_ = engine::ObjectRef(&head->gameObject());
+    else if (auto* head1 = vehicle->getComponentInChildren<headhuman1>())
+      head_ = engine::ObjectRef(&head1->gameObject());
   }
   // The vehicle turns the flag's trigger off when it reaches it, and the head its own when it is hurt.
   const auto* flagTrigger = flag_ ? flag_->getComponent<engine::Collider2D>() : nullptr;
@@ -114,8 +127,13 @@ bool LevelRun::frame() {
     decide(Outcome::Finished);
     return false;
   }
+  // The driver is dead: his head stopped sensing, or (the arena vehicle) a death hole or the last
+  // bomb killed him.
   const auto* head = head_ ? head_->getComponent<headhuman>() : nullptr;
-  if (head && head->cicleCheck && !head->cicleCheck->enabled()) {
+  const auto* head1 = head_ ? head_->getComponent<headhuman1>() : nullptr;
+  const bool headHurt = (head && head->cicleCheck && !head->cicleCheck->enabled()) ||
+                        (head1 && head1->cicleCheck && !head1->cicleCheck->enabled());
+  if (headHurt || (isArenaLevel(result_.level) && headhuman::isPlayerDie)) {
     decide(Outcome::Crashed);
     return false;
   }

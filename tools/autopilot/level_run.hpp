@@ -1,8 +1,9 @@
 #pragma once
-// One survival level driven by the autopilot to its end, as the level checks, the level tests and
-// the demo use it: the level is loaded with a chosen garage vehicle, the autopilot drives, and the
-// run is decided by the first of: the finish flag reached, the driver's head hurt, no progress for
-// a while, or the time limit.
+// One level driven by the autopilot to its end, as the level checks, the level tests and the demo use
+// it: the level is loaded with a chosen vehicle (a garage vehicle in a survival level "lvN", a shop
+// vehicle in a killer map "mapN" or a bonus race "raceN"), the autopilot drives, and the run is
+// decided by the first of: the finish flag reached, the driver killed (head, death hole, bombs), no
+// progress for a while, or the time limit.
 #include <string>
 
 #include "platform/core/result.hpp"
@@ -42,8 +43,8 @@ class LevelRun {
  public:
   LevelRun(engine::Runtime& runtime, RunLimits limits = {});
 
-  // Loads the level with garage vehicle `vehicle` and switches the autopilot on. An empty level
-  // name watches the level already loaded (a game button has just loaded it).
+  // Loads the level with vehicle `vehicle` of the level's catalogue and switches the autopilot on.
+  // An empty level name watches the level already loaded (a game button has just loaded it).
   engine::Result<void> begin(const std::string& level, int vehicle);
   // Runs one frame; false once the run is decided.
   bool frame();
@@ -65,10 +66,14 @@ class LevelRun {
   RunResult result_;
   engine::ObjectRef flag_;
   engine::ObjectRef head_;
+  bool started_ = false;  // the vehicle has been seen
   double startTime_ = 0;
   double bestX_ = 0, bestAt_ = 0;
   int framesWithoutVehicle_ = 0;
 };
+
+// Whether a level is driven with the arena vehicles of the shop (killer maps, bonus races).
+bool isArenaLevel(const std::string& level);
 
 // One whole run in a fresh level: begin, then frames until decided.
 RunResult runLevel(engine::Runtime& runtime, const std::string& level, int vehicle, RunLimits limits = {});

@@ -14,6 +14,7 @@
 #include "platform/physics/collider2d.hpp"
 #include "platform/physics/physics_world.hpp"
 #include "platform/physics/wheel_joint2d.hpp"
+#include "vehicles/player_controler.hpp"
 
 namespace autopilot {
 
@@ -32,9 +33,10 @@ class NearestSolid : public b2RayCastCallback {
   float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal, float fraction) override {
     if (fixture->IsSensor() || own_(fixture->GetBody())) return -1;  // look through it
     // Loose things on the road (crates, bales) are knocked aside, not driven on: the road is what
-    // lies under them. A moving body tagged as ground is a plank of a bridge.
+    // lies under them; so are the stickmen standing still (kinematic) until the vehicle runs into
+    // them. A moving body tagged as ground is a plank of a bridge.
     const auto* collider = reinterpret_cast<const engine::Collider2D*>(fixture->GetUserData().pointer);
-    const bool moves = fixture->GetBody()->GetType() == b2_dynamicBody;
+    const bool moves = fixture->GetBody()->GetType() != b2_staticBody;
     const bool ground = collider && collider->gameObject().tag() == "ground";
     if (moves && !ground) return -1;
     found = true;
@@ -55,16 +57,29 @@ class NearestSolid : public b2RayCastCallback {
 bool VehicleProbe::attach(engine::Engine& engine) {
   if (attached()) return true;
   detach();
-  PlayerControler* controller = engine.findFirst<PlayerControler>();
+  // The survival vehicle names its two wheels; the arena vehicle drives every wheel joint it has.
+  engine::Component* controller = nullptr;
+  std::vector<engine::WheelJoint2D*> wheels;
+  if (PlayerControler* survival = engine.findFirst<PlayerControler>()) {
+    controller = survival;
+    wheels = {survival->backWheel.get(), survival->frontWneel.get()};
+  } else if ((controller = engine.findFirstByTypeName("PlayerControler2"))) {
+    controller->gameObject().getComponentsInChildren(wheels);
+  }
   if (!controller) return false;
   auto* chassis = controller->gameObject().getComponent<engine::Rigidbody2D>();
-  auto* back = controller->backWheel.get();
-  auto* front = controller->frontWneel.get();
-  if (!chassis || !back || !front || !back->connectedBody() || !front->connectedBody()) return false;
-  controller_ = engine::Ref<PlayerControler>(controller);
+  engine::Rigidbody2D *back = nullptr, *front = nullptr;
+  for (engine::WheelJoint2D* wheel : wheels) {
+    engine::Rigidbody2D* tyre = wheel ? wheel->connectedBody() : nullptr;
+    if (!tyre) return false;
+    if (!back || tyre->position().x < back->position().x) back = tyre;
+    if (!front || tyre->position().x > front->position().x) front = tyre;
+  }
+  if (!chassis || !back || !front || back == front) return false;
+  controller_ = engine::ComponentRefBase(controller);
   chassis_ = engine::Ref<engine::Rigidbody2D>(chassis);
-  backWheel_ = engine::Ref<engine::Rigidbody2D>(back->connectedBody());
-  frontWheel_ = engine::Ref<engine::Rigidbody2D>(front->connectedBody());
+  backWheel_ = engine::Ref<engine::Rigidbody2D>(back);
+  frontWheel_ = engine::Ref<engine::Rigidbody2D>(front);
   std::vector<engine::Rigidbody2D*> bodies;
   controller->gameObject().getComponentsInChildren<engine::Rigidbody2D>(bodies, true);
   for (auto* b : bodies) parts_.emplace_back(b);
@@ -72,7 +87,7 @@ bool VehicleProbe::attach(engine::Engine& engine) {
 }
 
 bool VehicleProbe::attached() const {
-  return controller_ && chassis_ && backWheel_ && frontWheel_;
+  return controller_.getBase() && chassis_ && backWheel_ && frontWheel_;
 }
 
 void VehicleProbe::detach() {
@@ -82,7 +97,8 @@ void VehicleProbe::detach() {
 }
 
 engine::GameObject* VehicleProbe::vehicle() const {
-  return controller_ ? &controller_->gameObject() : nullptr;
+  engine::Component* controller = controller_.getBase();
+  return controller ? &controller->gameObject() : nullptr;
 }
 
 Vec2 VehicleProbe::position() const {

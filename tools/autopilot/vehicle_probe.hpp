@@ -1,7 +1,9 @@
 #pragma once
-// Reads the survival vehicle of the running level the way a player sees it: the body's pitch, turn
-// and speed from its physics body, whether each wheel touches something solid, and the ground under
-// it and where it would come down (rays cast into the physics world, past the vehicle's own parts).
+// Reads the vehicle of the running level the way a player sees it: the body's pitch, turn and speed
+// from its physics body, whether its hindmost and foremost wheels touch something solid, and the
+// ground under it and where it would come down (rays cast into the physics world, past the vehicle's
+// own parts). The vehicle is the survival one of a survival level, or the arena vehicle of a killer
+// map or bonus race, however many wheels it has.
 #include <vector>
 
 #include "platform/core/engine.hpp"
@@ -9,7 +11,6 @@
 #include "platform/core/ref.hpp"
 #include "platform/physics/rigidbody2d.hpp"
 #include "tools/autopilot/pedal_policy.hpp"
-#include "vehicles/player_controler.hpp"
 
 class b2Body;
 
@@ -17,7 +18,7 @@ namespace autopilot {
 
 class VehicleProbe {
  public:
-  // Finds the survival vehicle in the loaded level; false while there is none (yet).
+  // Finds the vehicle in the loaded level; false while there is none (yet).
   bool attach(engine::Engine& engine);
   // Still looking at a live vehicle.
   bool attached() const;
@@ -40,7 +41,7 @@ class VehicleProbe {
   float slopeAround(engine::Engine& engine, float x, float fromY, bool& seen) const;
   static bool touching(const engine::Rigidbody2D* wheel);
 
-  engine::Ref<PlayerControler> controller_;
+  engine::ComponentRefBase controller_;  // the vehicle's PlayerControler or PlayerControler2
   engine::Ref<engine::Rigidbody2D> chassis_, backWheel_, frontWheel_;
   std::vector<engine::Ref<engine::Rigidbody2D>> parts_;
 };

@@ -1,8 +1,11 @@
-// stickdrive-levelcheck: the autopilot drives survival levels with garage vehicles, headless and as
-// fast as the machine allows, and prints a table of finish times or where each run ended.
+// stickdrive-levelcheck: the autopilot drives levels headless and as fast as the machine allows,
+// survival levels with the garage vehicles and killer maps and bonus races with the shop's arena
+// vehicles, and prints a table a kind of level of finish times or where each run ended, and for the
+// arena levels the coins a win leaves in the store.
 //
-//   stickdrive-levelcheck --all                 every level with every vehicle
-//   stickdrive-levelcheck lv3 lv7 --vehicle 2   some levels, one vehicle
+//   stickdrive-levelcheck --all                 every level with every vehicle of its kind
+//   stickdrive-levelcheck --all --mode killer   every killer map
+//   stickdrive-levelcheck lv3 map7 --vehicle 2  some levels, one vehicle
 //
 // Every run is a process of its own (a fresh game and store), several at a time (-j). The exit
 // status is 1 when a level cannot be finished by any vehicle that was tried: that is a defect of
@@ -11,8 +14,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -21,6 +26,8 @@
 #include <thread>
 #include <vector>
 
+#include "foundation/player_prefs.hpp"
+#include "foundation/pref_keys.hpp"
 #include "game/register_game.hpp"
 #include "platform/core/log.hpp"
 #include "platform/render/screenshot.hpp"
@@ -42,17 +49,39 @@ struct Job {
 
 struct Done {
   autopilot::RunResult result;
+  int coins = 0;    // what the store holds when the run is over (arena levels: picked up, kills, the bonus)
   bool ok = false;  // the child reported back
 };
+
+// The three kinds of level, each with its scene names and its vehicle catalogue.
+struct Kind {
+  const char* mode;      // as --mode says it
+  const char* prefix;    // of its scenes
+  const char* vehicles;  // its vehicle templates, without the number
+  const char* column;    // a vehicle's column heading, without the number
+};
+constexpr Kind kKinds[] = {{"survival", "lv", "Player/player", "player"},
+                           {"killer", "map", "PlayerVip/playervip", "playervip"},
+                           {"bonus", "race", "PlayerVip/playervip", "playervip"}};
+
+const Kind& kindOf(const std::string& level) {
+  for (const Kind& k : kKinds)
+    if (level.rfind(k.prefix, 0) == 0 && level.size() > std::strlen(k.prefix) &&
+        std::isdigit(static_cast<unsigned char>(level[std::strlen(k.prefix)])))
+      return k;
+  return kKinds[0];
+}
 
 int usage(const std::string& problem) {
   std::fprintf(stderr,
                "stickdrive-levelcheck: %s\n"
-               "usage: stickdrive-levelcheck [--all] [LEVEL]... [--vehicle N]... [--content DIR] [-j JOBS]\n"
-               "                             [--time-limit SECONDS] [--gas-only] [--trace] [--shots DIR]\n"
-               "  --all         every survival level (scenes/lv*.json) with every vehicle (Player/player*)\n"
-               "  LEVEL         a level to check (lv7); default with --vehicle: every level\n"
-               "  --vehicle N   a garage vehicle to drive (may repeat); default: every vehicle\n"
+               "usage: stickdrive-levelcheck [--all] [--mode MODE] [LEVEL]... [--vehicle N]... [--content DIR]\n"
+               "                             [-j JOBS] [--time-limit SECONDS] [--gas-only] [--trace] [--shots DIR]\n"
+               "  --all         every level (scenes/lv*, map*, race*) with every vehicle of its kind\n"
+               "                (survival levels: Player/player*; killer maps and races: PlayerVip/playervip*)\n"
+               "  --mode MODE   only levels of one kind: survival, killer or bonus\n"
+               "  LEVEL         a level to check (lv7, map3, race12); default with --vehicle: every level\n"
+               "  --vehicle N   a vehicle of the level's catalogue to drive (may repeat); default: every one\n"
                "  --content DIR the content folder (default %s)\n"
                "  -j JOBS       runs at a time (default: the number of processors)\n"
                "  --time-limit  seconds of game time a run may take (default: fitted to the level's length)\n"
@@ -63,14 +92,20 @@ int usage(const std::string& problem) {
   return 2;
 }
 
-std::vector<std::string> levelsIn(const fs::path& content) {
+// The levels of one kind in the content folder, by number.
+std::vector<std::string> levelsIn(const fs::path& content, const Kind& kind) {
   std::vector<std::pair<int, std::string>> found;
   std::error_code ec;
+  const std::size_t digits = std::strlen(kind.prefix);
   for (auto& entry : fs::directory_iterator(content / "scenes", ec)) {
     const std::string stem = entry.path().stem().string();
-    if (entry.path().extension() != ".json" || stem.size() < 3 || stem.rfind("lv", 0) != 0) continue;
-    if (!std::all_of(stem.begin() + 2, stem.end(), [](char c) { return c >= '0' && c <= '9'; })) continue;
-    found.emplace_back(std::stoi(stem.substr(2)), stem);
+    if (entry.path().extension() != ".json" || stem.size() <= digits || stem.size() > digits + 6 ||
+        stem.rfind(kind.prefix, 0) != 0)
+      continue;
+    if (!std::all_of(stem.begin() + static_cast<std::ptrdiff_t>(digits), stem.end(),
+                     [](char c) { return c >= '0' && c <= '9'; }))
+      continue;
+    found.emplace_back(std::stoi(stem.substr(digits)), stem);
   }
   std::sort(found.begin(), found.end());
   std::vector<std::string> out;
@@ -78,10 +113,10 @@ std::vector<std::string> levelsIn(const fs::path& content) {
   return out;
 }
 
-std::vector<int> vehiclesIn(const fs::path& content) {
+std::vector<int> vehiclesIn(const fs::path& content, const Kind& kind) {
   std::vector<int> out;
   for (int n = 0; n < 100; ++n)
-    if (fs::exists(content / "resources" / "Player" / ("player" + std::to_string(n) + ".json"))) out.push_back(n);
+    if (fs::exists(content / "resources" / (kind.vehicles + std::to_string(n) + ".json"))) out.push_back(n);
   return out;
 }
 
@@ -141,7 +176,11 @@ autopilot::RunResult traced(engine::Runtime& runtime, const Job& job, autopilot:
         limits.pilot.gasOnly = gasOnly;
         const autopilot::RunResult r =
             trace ? traced(**made, job, limits, shots) : autopilot::runLevel(**made, job.level, job.vehicle, limits);
-        line = {{"outcome", static_cast<int>(r.outcome)},
+        // A win is settled a second after the flag: the bonus reaches the store then.
+        if (r.outcome == autopilot::Outcome::Finished)
+          for (int i = 0; i < 75; ++i) (*made)->frame(1.0 / 60);
+        line = {{"coins", PlayerPrefs::GetInt(PrefKeys::Coins)},
+                {"outcome", static_cast<int>(r.outcome)},
                 {"time", r.time},
                 {"x", r.x},
                 {"startX", r.startX},
@@ -175,6 +214,7 @@ Done readChild(int fd, const Job& job) {
     d.result.flagX = j.value("flagX", 0.0);
     d.result.timeLimit = j.value("timeLimit", 0.0);
     d.result.error = j.value("error", std::string());
+    d.coins = j.value("coins", 0);
     d.ok = true;
   } catch (const std::exception&) {
     d.result.outcome = autopilot::Outcome::NoVehicle;
@@ -212,6 +252,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> levels;
   std::vector<int> vehicles;
   bool all = false, trace = false, gasOnly = false;
+  std::string mode;
   fs::path shots;
   unsigned jobs = std::max(1u, std::thread::hardware_concurrency());
   double timeLimit = 0;
@@ -225,10 +266,14 @@ int main(int argc, char** argv) {
       return argv[++i];
     };
     if (arg == "--help" || arg == "-h") {
-      usage("drives survival levels with the autopilot and prints how each run ended");
+      usage("drives the levels with the autopilot and prints how each run ended");
       return 0;
     } else if (arg == "--all") {
       all = true;
+    } else if (arg == "--mode") {
+      mode = value("--mode");
+      if (mode != "survival" && mode != "killer" && mode != "bonus")
+        return usage("--mode must be survival, killer or bonus, got \"" + mode + "\"");
     } else if (arg == "--gas-only") {
       gasOnly = true;
     } else if (arg == "--trace") {
@@ -260,25 +305,29 @@ int main(int argc, char** argv) {
       levels.push_back(arg);
     }
   }
-  if (!all && levels.empty() && vehicles.empty()) return usage("say which levels (--all, or LEVEL...)");
-  const std::vector<std::string> known = levelsIn(content);
+  if (!all && levels.empty() && vehicles.empty() && mode.empty())
+    return usage("say which levels (--all, --mode MODE, or LEVEL...)");
+  std::vector<std::string> known;
+  for (const Kind& k : kKinds)
+    if (mode.empty() || mode == k.mode)
+      for (auto& l : levelsIn(content, k)) known.push_back(l);
   if (levels.empty()) levels = known;
   for (const std::string& l : levels)
     if (std::find(known.begin(), known.end(), l) == known.end())
-      return usage("no survival level " + l + " in " + (content / "scenes").string());
-  if (vehicles.empty()) vehicles = vehiclesIn(content);
-  if (trace && levels.size() * vehicles.size() != 1)
-    return usage("--trace follows one run: give one LEVEL and one --vehicle");
-  if (levels.empty() || vehicles.empty()) return usage("nothing to check in " + content.string());
-
+      return usage("no level " + l + (mode.empty() ? "" : " of mode " + mode) + " in " + (content / "scenes").string());
+  // Each level with the vehicles asked for, or with every vehicle of its catalogue.
+  std::map<std::string, std::vector<int>> vehiclesOf;
+  for (const Kind& k : kKinds) vehiclesOf[k.prefix] = vehicles.empty() ? vehiclesIn(content, k) : vehicles;
   std::vector<Job> queue;
   for (const std::string& l : levels)
-    for (int v : vehicles) queue.push_back({l, v});
+    for (int v : vehiclesOf[kindOf(l).prefix]) queue.push_back({l, v});
+  if (trace && queue.size() != 1) return usage("--trace follows one run: give one LEVEL and one --vehicle");
+  if (queue.empty()) return usage("nothing to check in " + content.string());
   std::map<std::pair<std::string, int>, Done> done;
   std::map<pid_t, std::pair<int, Job>> running;
   std::size_t next = 0;
-  std::fprintf(stderr, "driving %zu level%s with %zu vehicle%s, %u at a time\n", levels.size(),
-               levels.size() == 1 ? "" : "s", vehicles.size(), vehicles.size() == 1 ? "" : "s", jobs);
+  std::fprintf(stderr, "driving %zu level%s, %zu run%s, %u at a time\n", levels.size(), levels.size() == 1 ? "" : "s",
+               queue.size(), queue.size() == 1 ? "" : "s", jobs);
   while (next < queue.size() || !running.empty()) {
     while (next < queue.size() && running.size() < jobs) {
       int fds[2];
@@ -314,24 +363,39 @@ int main(int argc, char** argv) {
     done[{job.level, job.vehicle}] = std::move(d);
   }
 
-  // The table: one row a level, one column a vehicle.
-  std::printf("\n%-6s %7s %7s", "level", "flag", "limit");
-  for (int v : vehicles) std::printf(" %12s", ("player" + std::to_string(v)).c_str());
-  std::printf("\n");
+  // One table a kind of level: one row a level, one column a vehicle; the arena levels also show
+  // the coins in the store after each win.
   std::vector<std::string> unfinished;
   int finishedRuns = 0;
-  for (const std::string& l : levels) {
-    const auto& first = done[{l, vehicles.front()}].result;
-    std::printf("%-6s %6.0fm %6.0fs", l.c_str(), first.flagX - first.startX, first.timeLimit);
-    bool anyone = false;
-    for (int v : vehicles) {
-      const auto& r = done[{l, v}].result;
-      anyone = anyone || r.outcome == autopilot::Outcome::Finished;
-      finishedRuns += r.outcome == autopilot::Outcome::Finished;
-      std::printf(" %12s", cell(r).c_str());
-    }
+  for (const Kind& k : kKinds) {
+    std::vector<std::string> rows;
+    for (const std::string& l : levels)
+      if (&kindOf(l) == &k) rows.push_back(l);
+    const std::vector<int>& columns = vehiclesOf[k.prefix];
+    if (rows.empty() || columns.empty()) continue;
+    const bool arena = k.prefix != std::string("lv");
+    std::printf("\n%s\n%-6s %7s %7s", k.mode, "level", "flag", "limit");
+    for (int v : columns) std::printf(" %12s", (k.column + std::to_string(v)).c_str());
+    if (arena) std::printf(" %7s", "coins");
     std::printf("\n");
-    if (!anyone) unfinished.push_back(l);
+    for (const std::string& l : rows) {
+      const auto& first = done[{l, columns.front()}].result;
+      std::printf("%-6s %6.0fm %6.0fs", l.c_str(), first.flagX - first.startX, first.timeLimit);
+      bool anyone = false;
+      int coins = 0, wins = 0;
+      for (int v : columns) {
+        const Done& d = done[{l, v}];
+        const bool won = d.result.outcome == autopilot::Outcome::Finished;
+        anyone = anyone || won;
+        finishedRuns += won;
+        if (won) coins += d.coins, ++wins;
+        std::printf(" %12s", cell(d.result).c_str());
+      }
+      // The coins of a typical win: the mean over the vehicles that won.
+      if (arena) std::printf(" %7s", wins ? std::to_string(coins / wins).c_str() : "-");
+      std::printf("\n");
+      if (!anyone) unfinished.push_back(l);
+    }
   }
   std::printf("\n%d of %zu runs finished.", finishedRuns, queue.size());
   if (unfinished.empty()) {
