@@ -202,6 +202,9 @@ TEST(ArenaGenerator, ARaceIsABonusGameAndItsButtonsDrawANewRace) {
     return out;
   };
   EXPECT_EQ(controller(*map)["isBonusGame"], false);
+  std::vector<json> told;
+  collect(json::parse(race->scene.dump()), "isBonusGame", told);
+  EXPECT_EQ(told.size(), 1u) << "the controller is told, not the buttons that call it";
   EXPECT_EQ(controller(*race)["isBonusGame"], true);
   const auto inMap = methods(*map), inRace = methods(*race);
   EXPECT_GT(inMap.count("btnTryGame"), 0u);

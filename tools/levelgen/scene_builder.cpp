@@ -188,7 +188,8 @@ std::string formatValue(const Json& v, int indent, int width) {
 // would replay the map or lead to the next one drawing a new race instead.
 void makeBonusFrame(Json& node, bool& controllerSeen) {
   if (node.is_object()) {
-    if (node.value("type", "") == "GameControlerKiller") {
+    // The controller itself, not a button's handler that names its type.
+    if (node.value("type", "") == "GameControlerKiller" && !node.contains("method")) {
       node["isBonusGame"] = true;
       controllerSeen = true;
     }
