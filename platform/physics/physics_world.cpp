@@ -5,6 +5,7 @@
 #include <box2d/b2_joint.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <string>
 
@@ -745,7 +746,9 @@ void PhysicsWorld::beginFrame(Engine&) {
 }
 
 void PhysicsWorld::simulate(Engine&, float gameDelta) {
+  lastFrameSeconds_ = 0;
   if (!std::isfinite(gameDelta) || gameDelta <= 0) return;
+  const auto started = std::chrono::steady_clock::now();
   accumulator_ += gameDelta;
   // A frame's time lands a hair either side of whole steps; do not lose or double a step over it.
   constexpr double kTolerance = 1e-6;
@@ -757,6 +760,7 @@ void PhysicsWorld::simulate(Engine&, float gameDelta) {
   }
   // After a stall the world slows down instead of spending many steps catching up.
   if (accumulator_ >= settings_.fixedStep) accumulator_ = 0;
+  if (steps) lastFrameSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 }
 
 void PhysicsWorld::step() {

@@ -83,6 +83,9 @@ class PhysicsWorld : public EngineSystem {
   void step();
   const Settings& settings() const { return settings_; }
   std::uint64_t stepCount() const { return steps_; }
+  // Wall-clock seconds the last frame's steps took (transform exchange, Box2D, contact deliveries);
+  // 0 for a frame that ran no step. For the benchmarks.
+  double lastFrameSeconds() const { return lastFrameSeconds_; }
 
   Vec2 gravity() const;
   void setGravity(Vec2 gravity);
@@ -177,6 +180,7 @@ class PhysicsWorld : public EngineSystem {
 
   double accumulator_ = 0;
   std::uint64_t steps_ = 0;
+  double lastFrameSeconds_ = 0;
   std::uint64_t sequence_ = 0;
   std::uint64_t pass_ = 0;
   std::uint32_t nextColliderId_ = 1;
