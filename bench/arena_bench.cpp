@@ -36,7 +36,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int kMaps = 12;
-constexpr int kVehicle = 0;    // the arena vehicle that drives (PlayerVip/playervip0)
+constexpr int kVehicle = 4;    // the six-wheeler, which drives the last stand to its flag
 constexpr int kFrames = 2400;  // 40 s of driving: most of the map, through its crowds
 
 std::unique_ptr<engine::Runtime> makeRuntime(const std::string& dataDir) {

@@ -64,8 +64,8 @@ Pedal PedalPolicy::onGround(const VehicleReading& r, float dt) {
     coolDown_ -= dt;
     return Pedal::None;
   }
-  // A jump over a hole: only speed gets the vehicle across.
-  if (r.pitAhead) return Pedal::Gas;
+  // A jump over a hole, or over a bomb field: only speed gets the vehicle across.
+  if (r.pitAhead || r.bombAhead >= 0) return Pedal::Gas;
   // The road falls away ahead (a drop, the top of a steep slope): go over it slowly and follow it
   // down, instead of flying off and meeting the bottom nose first.
   if (r.flightTime > 0.25f && r.landingDrop > s_.dropToTakeSlowly && r.speedX > s_.slowOverDrop)

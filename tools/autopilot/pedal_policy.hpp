@@ -29,6 +29,10 @@ struct VehicleReading {
   float landingSlope = 0;
   // A hole in the road within a second or so, which the road comes back from: a jump to commit to.
   bool pitAhead = false;
+  // Metres to the nearest bomb on the road ahead within a second or two, or -1. A bomb field is met
+  // at speed: a kicker before it throws the vehicle over it, and a blast it does not clear is taken
+  // out of the forward speed instead of throwing it back over.
+  float bombAhead = -1;
   // The fastest the vehicle may go now and still stay on the road over the crests ahead where the
   // road then falls away (braking on the way there).
   float safeSpeedAhead = 1e9f;

@@ -210,6 +210,14 @@ VehicleReading VehicleProbe::read(engine::Engine& engine) const {
   };
   for (int d = 1; d <= reach && !r.pitAhead; ++d)
     if (seen[d - 1] && road[d - 1] - road[d] > 2.0f && comesBack(d + 1, road[d - 1] - 3.5f, 16)) r.pitAhead = true;
+  // Bombs on the road ahead (the arena levels' bomb fields), within about a second and a half.
+  const float bombReach = std::clamp(std::fabs(v.x) * 1.5f + 6, 10.0f, 30.0f);
+  for (const engine::GameObject* bomb : engine.findWithTag("bomb")) {
+    const Vec2 b = bomb->position().xy();
+    const float ahead = b.x - at.x;
+    if (ahead > 0.5f && ahead < bombReach && std::fabs(b.y - at.y) < 6 && (r.bombAhead < 0 || ahead < r.bombAhead))
+      r.bombAhead = ahead;
+  }
   // Crests the vehicle would fly off at its speed, where the road then falls away for good: how
   // fast it may go now to stay on the road there, braking on the way.
   constexpr float kBraking = 4.0f;  // what a careful player counts on when slowing (PilotSettings::braking)
