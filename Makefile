@@ -4,7 +4,10 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 STICKDRIVE_WERROR ?= OFF
 BIN := build/$(PRESET)/app/stickdrive
 
-.PHONY: setup configure build run test demo clean
+FUZZ_SECONDS ?= 60
+FUZZ_SMOKE_SECONDS ?= 4
+
+.PHONY: setup configure build run test demo clean fuzz-build fuzz fuzz-smoke
 
 setup:
 	@sh tools/setup.sh
@@ -29,6 +32,19 @@ test: build
 
 demo: build
 	@$(BIN) --headless --demo --screenshot build/demo.png
+
+# The libFuzzer targets (clang, sanitizers): `make fuzz` runs each for FUZZ_SECONDS; `make fuzz-smoke`
+# (CI) replays the saved crashers and runs each for FUZZ_SMOKE_SECONDS. The warnings are tuned for
+# g++, which builds and checks everything else, so clang's never stop this build.
+fuzz-build: setup
+	@cmake --preset fuzz -DSTICKDRIVE_WERROR=OFF >/dev/null
+	@cmake --build --preset fuzz -j $(JOBS)
+
+fuzz: fuzz-build
+	@sh fuzz/run.sh fuzz $(FUZZ_SECONDS)
+
+fuzz-smoke: fuzz-build
+	@sh fuzz/run.sh smoke $(FUZZ_SMOKE_SECONDS)
 
 clean:
 	@rm -rf build

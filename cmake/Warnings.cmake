@@ -1,9 +1,12 @@
 # Project-wide compile options, applied through the stickdrive_options interface target.
 add_library(stickdrive_options INTERFACE)
 target_compile_options(stickdrive_options INTERFACE
-  -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor
+  -Wall -Wextra -Wpedantic -Wnon-virtual-dtor
   # Keep floating point results identical between builds: physics runs must replay exactly.
   -ffp-contract=off)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  target_compile_options(stickdrive_options INTERFACE -Wshadow=local)
+endif()
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
   # GCC 12 reports false overlaps, overflows and uninitialised reads inside libstdc++'s strings,
   # vectors and variants once inlined at -O2 and above (fixed in later releases).
@@ -14,6 +17,15 @@ if(STICKDRIVE_WERROR)
 endif()
 if(STICKDRIVE_SANITIZE)
   target_compile_options(stickdrive_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer)
+  target_link_options(stickdrive_options INTERFACE -fsanitize=address,undefined)
+endif()
+if(STICKDRIVE_FUZZ)
+  # Every library carries libFuzzer's coverage hooks and the sanitizers; undefined behaviour stops
+  # the run like a crash, so the fuzzer keeps the input that caused it.
+  target_compile_options(stickdrive_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined
+    -fno-sanitize-recover=undefined -fno-omit-frame-pointer
+    # clang 14 cannot emit the function-type check in coroutines built with coverage hooks.
+    -fno-sanitize=function)
   target_link_options(stickdrive_options INTERFACE -fsanitize=address,undefined)
 endif()
 

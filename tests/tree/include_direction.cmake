@@ -4,7 +4,7 @@
 #       foundation <- match <- targets <- vehicles <- menus <- services
 #   - game/ (the whole game's registration) sits above services;
 #   - scenarios/ (worlds shared by tests and benchmarks) includes only platform/ and itself;
-#   - app/, tools/ and bench/ may include any of these but not the tests;
+#   - app/, tools/, bench/ and fuzz/ may include any of these but not the tests;
 #   - tests/ may include anything.
 # An include naming a top-level folder of the tree that none of these rules knows fails too, so a new
 # folder gets its place in the direction before anything includes it.
@@ -14,7 +14,7 @@
 cmake_minimum_required(VERSION 3.20)
 
 set(game_direction foundation match targets vehicles menus services)
-set(shipped_folders platform ${game_direction} game scenarios app tools bench)
+set(shipped_folders platform ${game_direction} game scenarios app tools bench fuzz)
 set(known_folders ${shipped_folders} tests)
 
 # The folders a file in `folder` may include, in ALLOWED.
@@ -29,7 +29,7 @@ function(allowed_includes folder)
     set(allowed platform ${game_direction} game)
   elseif(folder STREQUAL "scenarios")
     set(allowed platform scenarios)
-  elseif(folder MATCHES "^(app|tools|bench)$")
+  elseif(folder MATCHES "^(app|tools|bench|fuzz)$")
     set(allowed ${shipped_folders})
   else()
     set(allowed ${known_folders})
