@@ -1,5 +1,6 @@
-// Engine costs: a frame of 1,000 objects with a per-frame component, loading a 1,000-object scene,
-// and a whole process from start to its first headless frame.
+// Engine costs: a frame of 1,000 objects with a per-frame component, loading a 1,000-object scene
+// again (its file already parsed), and a whole process from start to its first headless frame of
+// the real menu. The cold load of a real level is in game_bench.cpp.
 #include <benchmark/benchmark.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -68,22 +69,19 @@ BENCHMARK(BM_Load1000ObjectScene)->Unit(benchmark::kMillisecond);
 void BM_ProcessStartToFirstHeadlessFrame(benchmark::State& state) {
   const fs::path data = fs::temp_directory_path() / ("stickdrive-bench-data-" + std::to_string(::getpid()));
   const std::string dataArg = data.string();
-  // The first scene is a small one of its own, so the figure is the engine's start-up.
-  const fs::path content = data / "content";
-  fs::create_directories(content / "scenes");
-  std::ofstream(content / "scenes" / "start.json") << R"({"objects": [{"name": "Camera"}, {"name": "Ground"}]})";
-  const std::string contentArg = content.string();
+  // The game's own first scene from the shipped content, as a player starts it: the store opened,
+  // the menu and its templates read, built and run for a frame.
   for (auto _ : state) {
     const pid_t pid = fork();
     if (pid == 0) {
       execl(STICKDRIVE_BINARY, STICKDRIVE_BINARY, "--headless", "--frames", "1", "--data-dir", dataArg.c_str(),
-            "--content-dir", contentArg.c_str(), "--scene", "start", static_cast<char*>(nullptr));
+            "--content-dir", STICKDRIVE_CONTENT_DIR, "--scene", "menu", static_cast<char*>(nullptr));
       _exit(127);
     }
     int status = 0;
     waitpid(pid, &status, 0);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-      state.SkipWithError("stickdrive --headless --frames 1 failed");
+      state.SkipWithError("stickdrive --headless --frames 1 --scene menu failed");
       break;
     }
   }

@@ -1,7 +1,7 @@
 // The cost of one physics frame in a busy level (scenarios/physics/busy_level.hpp), stepped through the
 // engine (components, transform exchange, trigger delivery, the engine's frame) against the same
 // world built and stepped in bare Box2D, in the same run. Both run the same course bit for bit (the
-// counters show both distances). Target: the engine's frame costs no more than 1.15 times bare
+// counters show both distances). Target: the engine's frame costs no more than 1.05 times bare
 // Box2D's step.
 #include <benchmark/benchmark.h>
 
@@ -43,11 +43,14 @@ void BM_BareBox2DStep(benchmark::State& state) {
 BENCHMARK(BM_BareBox2DStep)->Iterations(kFrames)->Unit(benchmark::kMicrosecond);
 
 // Both worlds frame by frame, side by side, so both see the same machine state; the ratio is the
-// engine's cost over bare Box2D's.
+// engine's cost over bare Box2D's. Whichever world steps second in a frame finds the caches warm
+// from the first (the same shapes, the same course) and runs some 10% faster, so the order
+// alternates from frame to frame; the ratios of each order are shown too.
 void BM_EngineOverBox2D(benchmark::State& state) {
   Log::setStderrEnabled(false);
   using Clock = std::chrono::steady_clock;
-  double engineSeconds = 0, bareSeconds = 0;
+  // [order][world]: order 0 steps the engine first, order 1 bare Box2D first.
+  double seconds[2][2] = {};
   for (auto _ : state) {
     state.PauseTiming();
     EngineLevel engineWorld(level());
@@ -58,13 +61,24 @@ void BM_EngineOverBox2D(benchmark::State& state) {
     }
     state.ResumeTiming();
     for (int i = 0; i < kFrames; ++i) {
+      const int order = i % 2;
       const auto t0 = Clock::now();
-      engineWorld.frame();
+      if (order == 0) {
+        engineWorld.frame();
+      } else {
+        bareWorld.frame();
+      }
       const auto t1 = Clock::now();
-      bareWorld.frame();
+      if (order == 0) {
+        bareWorld.frame();
+      } else {
+        engineWorld.frame();
+      }
       const auto t2 = Clock::now();
-      engineSeconds += std::chrono::duration<double>(t1 - t0).count();
-      bareSeconds += std::chrono::duration<double>(t2 - t1).count();
+      const double first = std::chrono::duration<double>(t1 - t0).count();
+      const double second = std::chrono::duration<double>(t2 - t1).count();
+      seconds[order][0] += order == 0 ? first : second;
+      seconds[order][1] += order == 0 ? second : first;
     }
     state.PauseTiming();
     state.counters["engine_metres"] = engineWorld.distance();
@@ -72,9 +86,13 @@ void BM_EngineOverBox2D(benchmark::State& state) {
     state.ResumeTiming();
   }
   const double frames = static_cast<double>(state.iterations()) * kFrames;
+  const double engineSeconds = seconds[0][0] + seconds[1][0];
+  const double bareSeconds = seconds[0][1] + seconds[1][1];
   state.counters["engine_us"] = engineSeconds / frames * 1e6;
   state.counters["box2d_us"] = bareSeconds / frames * 1e6;
   state.counters["ratio"] = engineSeconds / bareSeconds;
+  state.counters["ratio_engine_first"] = seconds[0][0] / seconds[0][1];
+  state.counters["ratio_box2d_first"] = seconds[1][0] / seconds[1][1];
 }
 BENCHMARK(BM_EngineOverBox2D)->Iterations(3)->Unit(benchmark::kMillisecond);
 

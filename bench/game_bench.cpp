@@ -1,0 +1,97 @@
+// The whole game's costs, on the shipped content: a cold load of the largest survival level (its
+// file read and parsed, its templates read and parsed, everything built and started, as the first
+// load of a level in a session does), and the headless speed of a whole survival run of that level
+// driven by the autopilot, in game seconds per wall-clock second. Target: 300 times real time.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "game/register_game.hpp"
+#include "platform/core/log.hpp"
+#include "platform/runtime/runtime.hpp"
+#include "tools/autopilot/level_run.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The survival level with the largest scene file: the most objects, bodies and joints to build.
+std::string largestLevel() {
+  std::string best;
+  std::uintmax_t bestSize = 0;
+  for (const auto& entry : fs::directory_iterator(fs::path(STICKDRIVE_CONTENT_DIR) / "scenes")) {
+    const std::string name = entry.path().stem().string();
+    if (name.rfind("lv", 0) != 0 || entry.path().extension() != ".json") continue;
+    if (entry.file_size() > bestSize) {
+      bestSize = entry.file_size();
+      best = name;
+    }
+  }
+  return best;
+}
+
+struct Game {
+  fs::path data = fs::temp_directory_path() / ("stickdrive-bench-game-" + std::to_string(::getpid()));
+  std::unique_ptr<engine::Runtime> runtime;
+  Game() {
+    engine::Log::setStderrEnabled(false);
+    engine::RuntimeOptions options;
+    options.contentDir = STICKDRIVE_CONTENT_DIR;
+    options.dataDir = data;
+    options.logFile = false;
+    options.seed = 1;
+    auto made = engine::Runtime::create(std::move(options), registerGameComponents);
+    if (made) runtime = std::move(made).value();
+  }
+  ~Game() {
+    runtime.reset();
+    std::error_code ec;
+    fs::remove_all(data, ec);
+  }
+};
+
+void BM_ColdLoadOfLargestLevel(benchmark::State& state) {
+  const std::string level = largestLevel();
+  Game game;
+  if (!game.runtime) return state.SkipWithError("the game did not start");
+  engine::Runtime& rt = *game.runtime;
+  for (auto _ : state) {
+    state.PauseTiming();
+    // Back to the menu, with nothing of the content kept: the load reads every file again.
+    if (!rt.engine().loadSceneNow("menu")) return state.SkipWithError("the menu did not load");
+    rt.content().clearCache();
+    state.ResumeTiming();
+    if (auto r = rt.engine().loadSceneNow(level); !r) return state.SkipWithError(r.error().c_str());
+    rt.frame();  // the first frame runs the level's start hooks: the vehicle spawns
+  }
+  state.SetLabel(level);
+}
+BENCHMARK(BM_ColdLoadOfLargestLevel)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_HeadlessSurvivalRun(benchmark::State& state) {
+  const std::string level = largestLevel();
+  Game game;
+  if (!game.runtime) return state.SkipWithError("the game did not start");
+  double gameSeconds = 0, wallSeconds = 0;
+  std::string outcome;
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    const autopilot::RunResult run = autopilot::runLevel(*game.runtime, level, 0);
+    wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    if (!run.error.empty()) return state.SkipWithError(run.error.c_str());
+    gameSeconds += run.time;
+    outcome = run.summary();
+  }
+  state.counters["game_s"] = gameSeconds / static_cast<double>(state.iterations());
+  state.counters["x_real_time"] = gameSeconds / wallSeconds;
+  state.SetLabel(level + ": " + outcome);
+}
+BENCHMARK(BM_HeadlessSurvivalRun)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+BENCHMARK_MAIN();
