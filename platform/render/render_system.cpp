@@ -71,7 +71,7 @@ WorldView RenderSystem::drawInto(Engine& engine, Renderer& target) {
   ++drawDepth_;
 
   target.beginFrame(camera ? camera->skyBottom : kNoCameraClear);
-  if (camera) {
+  if (camera && target.showsWorld()) {
     target.fillVerticalGradient({0, 0, view.screen.x, view.screen.y}, camera->skyTop, camera->skyBottom);
     // Keys read once; a depth that is not a number sorts as 0 (it would break the ordering).
     struct Keyed {

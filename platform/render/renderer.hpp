@@ -44,6 +44,10 @@ class Renderer {
 
   // Size of the drawing surface in pixels.
   virtual Vec2 outputSize() const = 0;
+  // False for a renderer nobody ever looks at (a headless run's): the world's drawables are then not
+  // drawn into it at all, which is most of a headless frame's cost outside physics. The UI still is
+  // (its layout measures text).
+  virtual bool showsWorld() const { return true; }
 
   virtual void beginFrame(Color clear) = 0;
   virtual void endFrame() = 0;  // presents, when there is a window

@@ -96,7 +96,7 @@ Result<std::unique_ptr<Runtime>> Runtime::create(RuntimeOptions options, const H
   auto& physics = static_cast<PhysicsWorld&>(e.addSystem(std::make_unique<PhysicsWorld>(e)));
   physics.setDebugDraw(options.physicsDebug);
   std::unique_ptr<Renderer> renderer = std::move(options.renderer);
-  if (!renderer) renderer = std::make_unique<NullRenderer>();
+  if (!renderer) renderer = std::make_unique<HeadlessRenderer>();
   e.addSystem(std::make_unique<RenderSystem>(std::move(renderer)));
   rt->audio_ = openAudioDevice({options.contentDir / "sounds", options.headless});
   installAudio(e, *rt->audio_);
