@@ -12,6 +12,7 @@
 
 #include "game/register_game.hpp"
 #include "platform/core/log.hpp"
+#include "platform/render/null_renderer.hpp"
 #include "platform/runtime/runtime.hpp"
 #include "tools/autopilot/level_run.hpp"
 
@@ -37,9 +38,12 @@ std::string largestLevel() {
 struct Game {
   fs::path data = fs::temp_directory_path() / ("stickdrive-bench-game-" + std::to_string(::getpid()));
   std::unique_ptr<engine::Runtime> runtime;
-  Game() {
+  explicit Game(bool drawWorld = false) {
     engine::Log::setStderrEnabled(false);
     engine::RuntimeOptions options;
+    // The control: the world drawn every frame into a renderer that shows nothing, as headless runs
+    // did before they skipped it.
+    if (drawWorld) options.renderer = std::make_unique<engine::NullRenderer>();
     options.contentDir = STICKDRIVE_CONTENT_DIR;
     options.dataDir = data;
     options.logFile = false;
@@ -74,7 +78,7 @@ BENCHMARK(BM_ColdLoadOfLargestLevel)->Unit(benchmark::kMillisecond)->Iterations(
 
 void BM_HeadlessSurvivalRun(benchmark::State& state) {
   const std::string level = largestLevel();
-  Game game;
+  Game game(state.range(0) != 0);
   if (!game.runtime) return state.SkipWithError("the game did not start");
   double gameSeconds = 0, wallSeconds = 0;
   std::string outcome;
@@ -90,7 +94,8 @@ void BM_HeadlessSurvivalRun(benchmark::State& state) {
   state.counters["x_real_time"] = gameSeconds / wallSeconds;
   state.SetLabel(level + ": " + outcome);
 }
-BENCHMARK(BM_HeadlessSurvivalRun)->Unit(benchmark::kMillisecond)->Iterations(3);
+// Argument 0: as headless runs play; 1: the control, drawing the world nobody sees.
+BENCHMARK(BM_HeadlessSurvivalRun)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 
