@@ -13,7 +13,7 @@
 #include "platform/render/image.hpp"
 #include "platform/render/parallax_hills.hpp"
 #include "platform/render/render_system.hpp"
-#include "platform/render/sdl_renderer.hpp"
+#include "platform/render/sdl/sdl_renderer.hpp"
 #include "platform/render/shape_renderer.hpp"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "platform/audio/open_audio_device.hpp"
 
-#include "platform/audio/null_audio_device.hpp"
-#include "platform/audio/sdl_mixer_audio_device.hpp"
+#include "platform/audio/null/null_audio_device.hpp"
+#include "platform/audio/sdl_mixer/sdl_mixer_audio_device.hpp"
 #include "platform/core/log.hpp"
 
 namespace engine {

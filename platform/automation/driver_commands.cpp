@@ -9,7 +9,7 @@
 #include "platform/physics/collider2d.hpp"
 #include "platform/physics/physics_world.hpp"
 #include "platform/physics/rigidbody2d.hpp"
-#include "platform/render/screenshot.hpp"
+#include "platform/render/software/screenshot.hpp"
 
 // The driver's commands, one small function per area; see driver.hpp for the language.
 namespace engine {

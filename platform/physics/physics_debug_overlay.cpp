@@ -51,7 +51,7 @@ struct ViewBox {
 
 class ShapeDrawer {
  public:
-  ShapeDrawer(Renderer& r, const WorldView& v, const ViewBox& box) : r_(r), view_(v), box_(box) {}
+  ShapeDrawer(DebugDrawing& d, const ViewBox& box) : d_(d), box_(box) {}
 
   void fixture(const b2Body& body, const b2Fixture& f) {
     const b2Transform& xf = body.GetTransform();
@@ -78,14 +78,11 @@ class ShapeDrawer {
   }
 
   void line(b2Vec2 a, b2Vec2 b, Color c) {
-    const Vec2 pts[2] = {view_.toScreen(fromB2(a)), view_.toScreen(fromB2(b))};
-    r_.drawPolyline(pts, kLine, c);
+    const Vec2 pts[2] = {fromB2(a), fromB2(b)};
+    d_.polyline(pts, kLine, c);
   }
 
-  void dot(b2Vec2 p, float size, Color c) {
-    const Vec2 s = view_.toScreen(fromB2(p));
-    r_.fillRect({s.x - size / 2, s.y - size / 2, size, size}, c);
-  }
+  void dot(b2Vec2 p, float size, Color c) { d_.dot(fromB2(p), size, c); }
 
  private:
   void circle(const b2Transform& xf, const b2CircleShape& s, Color c) {
@@ -98,9 +95,9 @@ class ShapeDrawer {
     pts_.clear();
     for (int i = 0; i < kSides; ++i) {
       const float a = 2 * kPi * static_cast<float>(i) / kSides;
-      pts_.push_back(view_.toScreen(fromB2(centre + s.m_radius * b2Vec2(std::cos(a), std::sin(a)))));
+      pts_.push_back(fromB2(centre + s.m_radius * b2Vec2(std::cos(a), std::sin(a))));
     }
-    r_.drawPolyline(pts_, kLine, c, true);
+    d_.polyline(pts_, kLine, c, true);
     // A spoke shows how the circle has turned.
     line(centre, centre + s.m_radius * xf.q.GetXAxis(), c);
   }
@@ -113,9 +110,9 @@ class ShapeDrawer {
       const b2Vec2 p = b2Mul(xf, s.m_vertices[i]);
       box.lowerBound = b2Min(box.lowerBound, p);
       box.upperBound = b2Max(box.upperBound, p);
-      pts_.push_back(view_.toScreen(fromB2(p)));
+      pts_.push_back(fromB2(p));
     }
-    if (box_.overlaps(box)) r_.drawPolyline(pts_, kLine, c, true);
+    if (box_.overlaps(box)) d_.polyline(pts_, kLine, c, true);
   }
 
   void chain(const b2Transform& xf, const b2ChainShape& s, Color c) {
@@ -133,39 +130,37 @@ class ShapeDrawer {
         flush(c);
         continue;
       }
-      if (pts_.empty()) pts_.push_back(view_.toScreen(fromB2(a)));
-      pts_.push_back(view_.toScreen(fromB2(b)));
+      if (pts_.empty()) pts_.push_back(fromB2(a));
+      pts_.push_back(fromB2(b));
     }
     flush(c);
   }
 
   void segmentRun(const b2Transform& xf, std::initializer_list<b2Vec2> pts, Color c) {
     pts_.clear();
-    for (const b2Vec2& p : pts) pts_.push_back(view_.toScreen(fromB2(b2Mul(xf, p))));
-    r_.drawPolyline(pts_, kLine, c);
+    for (const b2Vec2& p : pts) pts_.push_back(fromB2(b2Mul(xf, p)));
+    d_.polyline(pts_, kLine, c);
   }
 
   void flush(Color c) {
-    if (pts_.size() >= 2) r_.drawPolyline(pts_, kLine, c);
+    if (pts_.size() >= 2) d_.polyline(pts_, kLine, c);
     pts_.clear();
   }
 
-  Renderer& r_;
-  const WorldView& view_;
+  DebugDrawing& d_;
   const ViewBox& box_;
   std::vector<Vec2> pts_;
 };
 
 }  // namespace
 
-void PhysicsDebugOverlay::drawWorld(Renderer& renderer, const WorldView& view) {
+void PhysicsDebugOverlay::draw(DebugDrawing& drawing) const {
   const b2World& world = world_.box2d();
-  const float halfH = view.halfHeight;
-  const float halfW = view.screen.y > 0 ? halfH * view.screen.x / view.screen.y : halfH;
+  const DebugDrawing::Area area = drawing.visibleArea();
   ViewBox box;
-  box.box.lowerBound = {view.center.x - halfW, view.center.y - halfH};
-  box.box.upperBound = {view.center.x + halfW, view.center.y + halfH};
-  ShapeDrawer draw(renderer, view, box);
+  box.box.lowerBound = {area.lower.x, area.lower.y};
+  box.box.upperBound = {area.upper.x, area.upper.y};
+  ShapeDrawer draw(drawing, box);
 
   for (const b2Body* body = world.GetBodyList(); body; body = body->GetNext())
     for (const b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) draw.fixture(*body, *f);

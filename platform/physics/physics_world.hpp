@@ -32,8 +32,8 @@
 //     Rigidbody2D (a vehicle's chassis, a stickman's root), so a vehicle template gives all its parts
 //     group 1 and every copy of it keeps to itself while still hitting other copies and the level.
 //
-// The debug overlay (setDebugDraw) draws every shape, joint and touching contact point over the
-// world through the render system, when there is one.
+// The debug overlay draws every shape, joint and touching contact point through a DebugDrawing while
+// the flag (setDebugDraw) is on; the runtime puts it in the rendered frame (PhysicsDebugLayer).
 #include <box2d/b2_world.h>
 #include <box2d/b2_world_callbacks.h>
 
@@ -75,7 +75,6 @@ class PhysicsWorld : public EngineSystem {
   PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
   void simulate(Engine& engine, float gameDelta) override;
-  void beginFrame(Engine& engine) override;
   // An empty world is made anew for each scene (see the definition for why).
   void sceneCleared(Engine& engine) override;
 
@@ -145,7 +144,6 @@ class PhysicsWorld : public EngineSystem {
   void deliver(const ContactEvent& event);
   void tellSide(const Ref<Collider2D>& self, const ObjectRef& bodyObject, const Ref<Collider2D>& other);
   void retryPendingJoints(bool reportProblems);
-  void updateOverlayRegistration();
 
   enum class Change { None, Pose, Scale, Structure };
   Change compareSnapshot(const physics::BodyRecord& record) const;
@@ -187,7 +185,6 @@ class PhysicsWorld : public EngineSystem {
   bool hierarchyDirty_ = false;
   bool wheelFlagsDirty_ = false;
   bool debugDraw_ = false;
-  bool overlayRegistered_ = false;
 };
 
 }  // namespace engine

@@ -10,9 +10,10 @@
 #include "platform/host/host_transport.hpp"
 #include "platform/physics/physics_world.hpp"
 #include "platform/physics/register.hpp"
-#include "platform/render/null_renderer.hpp"
+#include "platform/render/null/null_renderer.hpp"
 #include "platform/render/register.hpp"
 #include "platform/render/render_system.hpp"
+#include "platform/runtime/physics_debug_layer.hpp"
 #include "platform/ui/register.hpp"
 #include "platform/ui/ui_system.hpp"
 
@@ -97,7 +98,9 @@ Result<std::unique_ptr<Runtime>> Runtime::create(RuntimeOptions options, const H
   physics.setDebugDraw(options.physicsDebug);
   std::unique_ptr<Renderer> renderer = std::move(options.renderer);
   if (!renderer) renderer = std::make_unique<HeadlessRenderer>();
-  e.addSystem(std::make_unique<RenderSystem>(std::move(renderer)));
+  auto& render = static_cast<RenderSystem&>(e.addSystem(std::make_unique<RenderSystem>(std::move(renderer))));
+  rt->physicsDebugLayer_ = std::make_unique<PhysicsDebugLayer>(physics);
+  render.addWorld(rt->physicsDebugLayer_.get());
   rt->audio_ = openAudioDevice({options.contentDir / "sounds", options.headless});
   installAudio(e, *rt->audio_);
   e.addSystem(std::make_unique<StoreCommitSystem>(*rt->prefs_));

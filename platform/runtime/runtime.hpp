@@ -21,6 +21,8 @@
 
 namespace engine {
 
+class PhysicsDebugLayer;
+
 struct RuntimeOptions {
   std::filesystem::path contentDir;
   std::filesystem::path dataDir;
@@ -64,6 +66,8 @@ class Runtime {
   Runtime() = default;
   // The audio device outlives the engine: sources release their voices as the engine goes.
   std::unique_ptr<AudioDevice> audio_;
+  // The render system draws it: it outlives the engine too.
+  std::unique_ptr<PhysicsDebugLayer> physicsDebugLayer_;
   std::unique_ptr<Engine> engine_;
   std::unique_ptr<ContentLibrary> content_;
   std::unique_ptr<PrefStore> prefs_;

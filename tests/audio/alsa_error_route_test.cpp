@@ -1,7 +1,7 @@
 // On a machine without a sound card, opening the SDL_mixer output through ALSA fails. The library's
 // own error text must not reach the terminal: it goes to the debug log, and the game says in one
 // line that it plays without sound.
-#include "platform/audio/alsa_error_route.hpp"
+#include "platform/audio/sdl_mixer/alsa_error_route.hpp"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -13,7 +13,7 @@
 #include <string>
 
 #include "platform/audio/open_audio_device.hpp"
-#include "platform/audio/sdl_mixer_audio_device.hpp"
+#include "platform/audio/sdl_mixer/sdl_mixer_audio_device.hpp"
 #include "tests/support/log_capture.hpp"
 
 using namespace engine;

@@ -11,7 +11,7 @@
 
 #include "platform/audio/audio_components.hpp"
 #include "platform/audio/audio_listener.hpp"
-#include "platform/audio/null_audio_device.hpp"
+#include "platform/audio/null/null_audio_device.hpp"
 #include "platform/content/content_library.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"

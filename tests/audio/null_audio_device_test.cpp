@@ -1,6 +1,6 @@
 // The recording null device: events in order, voice lifetimes in real time, pause and volume state,
 // and clear errors for clips that cannot be played.
-#include "platform/audio/null_audio_device.hpp"
+#include "platform/audio/null/null_audio_device.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The SDL_mixer backend on SDL's dummy output (no sound card needed), and the fall-back to the null
 // device when no output can be opened.
-#include "platform/audio/sdl_mixer_audio_device.hpp"
+#include "platform/audio/sdl_mixer/sdl_mixer_audio_device.hpp"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 
 #include "fx_test_support.hpp"
 #include "platform/render/camera.hpp"
-#include "platform/render/null_renderer.hpp"
+#include "platform/render/null/null_renderer.hpp"
 #include "platform/render/render_system.hpp"
 
 using namespace engine;

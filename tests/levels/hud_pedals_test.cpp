@@ -8,7 +8,7 @@
 
 #include "menus/shop_free_controler.hpp"
 #include "platform/render/image.hpp"
-#include "platform/render/screenshot.hpp"
+#include "platform/render/software/screenshot.hpp"
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/text.hpp"
 #include "platform/ui/ui_image.hpp"

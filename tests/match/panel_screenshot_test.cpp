@@ -9,7 +9,7 @@
 
 #include "match/canvas_panel_single.hpp"
 #include "platform/render/image.hpp"
-#include "platform/render/screenshot.hpp"
+#include "platform/render/software/screenshot.hpp"
 #include "tests/match/match_content.hpp"
 
 using namespace matchtest;

@@ -8,9 +8,9 @@
 
 #include "platform/core/engine.hpp"
 #include "platform/render/camera.hpp"
-#include "platform/render/null_renderer.hpp"
+#include "platform/render/null/null_renderer.hpp"
 #include "platform/render/render_system.hpp"
-#include "platform/render/screenshot.hpp"
+#include "platform/render/software/screenshot.hpp"
 
 namespace engine::test {
 

@@ -6,7 +6,7 @@
 #include <set>
 #include <vector>
 
-#include "platform/render/sdl_renderer.hpp"
+#include "platform/render/sdl/sdl_renderer.hpp"
 
 namespace engine {
 namespace {

@@ -1,8 +1,8 @@
 // Text is rasterised once per line and size, then drawn from the cache; layout wraps and truncates.
 #include <gtest/gtest.h>
 
-#include "platform/render/null_renderer.hpp"
-#include "platform/render/sdl_renderer.hpp"
+#include "platform/render/null/null_renderer.hpp"
+#include "platform/render/sdl/sdl_renderer.hpp"
 
 namespace engine {
 namespace {

@@ -1,5 +1,5 @@
 // The window on SDL's dummy video driver (no display): SDL events become the engine's input events.
-#include "platform/render/window.hpp"
+#include "platform/render/sdl/window.hpp"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

@@ -30,7 +30,7 @@
 #include "foundation/pref_keys.hpp"
 #include "game/register_game.hpp"
 #include "platform/core/log.hpp"
-#include "platform/render/screenshot.hpp"
+#include "platform/render/software/screenshot.hpp"
 #include "platform/runtime/runtime.hpp"
 #include "tools/autopilot/level_run.hpp"
 

@@ -1,4 +1,4 @@
-#include "platform/render/sdl_renderer.hpp"
+#include "platform/render/sdl/sdl_renderer.hpp"
 
 #include <SDL.h>
 
@@ -6,7 +6,7 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/render/null_renderer.hpp"
+#include "platform/render/null/null_renderer.hpp"
 #include "platform/render/triangulate.hpp"
 
 namespace engine {

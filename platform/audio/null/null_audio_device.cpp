@@ -1,4 +1,4 @@
-#include "platform/audio/null_audio_device.hpp"
+#include "platform/audio/null/null_audio_device.hpp"
 
 #include <algorithm>
 #include <utility>

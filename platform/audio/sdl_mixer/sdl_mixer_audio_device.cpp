@@ -1,4 +1,4 @@
-#include "platform/audio/sdl_mixer_audio_device.hpp"
+#include "platform/audio/sdl_mixer/sdl_mixer_audio_device.hpp"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/audio/alsa_error_route.hpp"
+#include "platform/audio/sdl_mixer/alsa_error_route.hpp"
 
 namespace engine {
 

@@ -1,9 +1,9 @@
-#include "platform/render/screenshot.hpp"
+#include "platform/render/software/screenshot.hpp"
 
 #include "platform/core/engine.hpp"
 #include "platform/render/image.hpp"
 #include "platform/render/render_system.hpp"
-#include "platform/render/sdl_renderer.hpp"
+#include "platform/render/sdl/sdl_renderer.hpp"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "platform/render/sdl_text.hpp"
+#include "platform/render/sdl/sdl_text.hpp"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "platform/core/log.hpp"
-#include "platform/render/null_renderer.hpp"
+#include "platform/render/null/null_renderer.hpp"
 #include "platform/render/utf8_text.hpp"
 
 namespace engine {

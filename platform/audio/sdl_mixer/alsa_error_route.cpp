@@ -1,4 +1,4 @@
-#include "platform/audio/alsa_error_route.hpp"
+#include "platform/audio/sdl_mixer/alsa_error_route.hpp"
 
 #include <dlfcn.h>
 

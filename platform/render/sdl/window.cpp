@@ -1,4 +1,4 @@
-#include "platform/render/window.hpp"
+#include "platform/render/sdl/window.hpp"
 
 #include <SDL.h>
 

@@ -18,7 +18,7 @@
 #include "platform/core/input.hpp"
 #include "platform/core/result.hpp"
 #include "platform/render/frame_limiter.hpp"
-#include "platform/render/sdl_renderer.hpp"
+#include "platform/render/sdl/sdl_renderer.hpp"
 
 struct SDL_Window;
 union SDL_Event;

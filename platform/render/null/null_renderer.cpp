@@ -1,4 +1,4 @@
-#include "platform/render/null_renderer.hpp"
+#include "platform/render/null/null_renderer.hpp"
 
 #include <algorithm>
 
