@@ -12,7 +12,7 @@
 
 #include "game/register_game.hpp"
 #include "platform/core/log.hpp"
-#include "platform/render/null_renderer.hpp"
+#include "platform/render/null/null_renderer.hpp"
 #include "platform/runtime/runtime.hpp"
 #include "tools/autopilot/level_run.hpp"
 
