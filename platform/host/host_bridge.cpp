@@ -1,8 +1,10 @@
 #include "platform/host/host_bridge.hpp"
 
 #include <algorithm>
+#include <chrono>
 
 #include "platform/core/log.hpp"
+#include "platform/core/message_text.hpp"
 
 namespace engine {
 
@@ -31,7 +33,25 @@ void HostBridge::reportScene(std::string_view name) {
 void HostBridge::deliver(std::string_view message) {
   auto found = rewards_.find(message);
   if (found == rewards_.end()) {
-    Log::line("host: ignored the message \"" + std::string(message) + "\": nothing is registered under it");
+    // A host repeating a wrong key thousands of times a second gets a few lines a second, not a log
+    // that fills the disk; its text is quoted short and with control characters escaped.
+    const auto now = std::chrono::steady_clock::now();
+    if (now - ignoredWindow_ >= std::chrono::seconds(1)) {
+      if (ignoredUnlogged_ > 0)
+        Log::line("host: ignored " + std::to_string(ignoredUnlogged_) +
+                  " more messages that nothing is registered under (not logged one by one)");
+      ignoredWindow_ = now;
+      ignoredLogged_ = 0;
+      ignoredUnlogged_ = 0;
+      lastIgnored_.clear();
+    }
+    if (message == lastIgnored_ || ignoredLogged_ >= kIgnoredLinesPerSecond) {
+      ++ignoredUnlogged_;
+      return;
+    }
+    lastIgnored_ = std::string(message);
+    ++ignoredLogged_;
+    Log::line("host: ignored the message \"" + clipForMessage(message) + "\": nothing is registered under it");
     return;
   }
   // A copy of the handle: the callback may change the table while it runs.

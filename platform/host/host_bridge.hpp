@@ -6,6 +6,7 @@
 // under that exact key runs each time the key arrives and stays registered. Everything runs on the
 // main thread; the engine delivers the host's messages between frames. The bridge knows nothing of
 // the game: names and kinds are the caller's.
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -55,6 +56,12 @@ class HostBridge {
   void send(const std::string& message);
 
   std::unique_ptr<HostTransport> transport_;
+  // Messages nothing is registered under, logged a few a second (see deliver).
+  static constexpr int kIgnoredLinesPerSecond = 10;
+  std::chrono::steady_clock::time_point ignoredWindow_{};
+  int ignoredLogged_ = 0;
+  long long ignoredUnlogged_ = 0;
+  std::string lastIgnored_;
   bool muted_ = false;
   // Shared so that a callback stays alive while it runs even if it replaces itself.
   std::unordered_map<std::string, std::shared_ptr<const Callback>, KeyHash, std::equal_to<>> rewards_;

@@ -4,9 +4,12 @@
 #include <poll.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <iterator>
+#include <utility>
 
 #include "platform/core/log.hpp"
 #include "platform/host/utf8.hpp"
@@ -99,11 +102,34 @@ std::vector<std::string> StdioHostTransport::takeIncoming() {
   std::vector<std::string> lines, notes;
   {
     std::lock_guard guard(mutex_);
-    lines.swap(incoming_);
+    const std::size_t n = std::min(incoming_.size(), kMaxPerFrame);
+    lines.assign(std::make_move_iterator(incoming_.begin()), std::make_move_iterator(incoming_.begin() + n));
+    incoming_.erase(incoming_.begin(), incoming_.begin() + n);
     notes.swap(notes_);
   }
   for (const std::string& text : notes) Log::line(text);
+  reportDrops();
   return lines;
+}
+
+void StdioHostTransport::reportDrops() {
+  const auto now = std::chrono::steady_clock::now();
+  if (lastDropLine_ != std::chrono::steady_clock::time_point{} && now - lastDropLine_ < std::chrono::seconds(1)) return;
+  std::size_t full, tooLong, notUtf8;
+  {
+    std::lock_guard guard(mutex_);
+    full = std::exchange(droppedFull_, 0);
+    tooLong = std::exchange(droppedLong_, 0);
+    notUtf8 = std::exchange(droppedUtf8_, 0);
+  }
+  if (full + tooLong + notUtf8 == 0) return;
+  std::string line = "host: dropped " + std::to_string(full + tooLong + notUtf8) + " line(s) from the host:";
+  if (full) line += " " + std::to_string(full) + " beyond the " + std::to_string(kMaxQueued) + " waiting;";
+  if (tooLong) line += " " + std::to_string(tooLong) + " over " + std::to_string(kMaxLineBytes) + " bytes;";
+  if (notUtf8) line += " " + std::to_string(notUtf8) + " not valid UTF-8;";
+  line.pop_back();
+  Log::line(line);
+  lastDropLine_ = now;
 }
 
 bool StdioHostTransport::inputClosed() const {
@@ -176,18 +202,42 @@ void StdioHostTransport::finishLine() {
   std::string line;
   line.swap(line_);
   if (overlong == 0 && !line.empty() && line.back() == '\r') line.pop_back();
+  // The first few bad lines of each second are logged one by one with their reason; a flood of
+  // them is counted and summed up once a second.
+  const auto now = std::chrono::steady_clock::now();
+  if (now - detailWindow_ >= std::chrono::seconds(1)) {
+    detailWindow_ = now;
+    detailedInWindow_ = 0;
+  }
+  const bool detailed = detailedInWindow_ < kDetailedDropsPerSecond;
   if (overlong != 0 || line.size() > kMaxLineBytes) {
-    note("host: dropped a line of " + std::to_string(overlong != 0 ? overlong : line.size()) +
-         " bytes from the host (the limit is " + std::to_string(kMaxLineBytes) + ")");
+    if (detailed) {
+      ++detailedInWindow_;
+      note("host: dropped a line of " + std::to_string(overlong != 0 ? overlong : line.size()) +
+           " bytes from the host (the limit is " + std::to_string(kMaxLineBytes) + ")");
+    } else {
+      std::lock_guard guard(mutex_);
+      ++droppedLong_;
+    }
     return;
   }
   if (line.empty()) return;
   if (auto bad = firstInvalidUtf8(line)) {
-    note("host: dropped a line from the host that is not valid UTF-8 (bad byte at offset " + std::to_string(*bad) +
-         ")");
+    if (detailed) {
+      ++detailedInWindow_;
+      note("host: dropped a line from the host that is not valid UTF-8 (bad byte at offset " + std::to_string(*bad) +
+           ")");
+    } else {
+      std::lock_guard guard(mutex_);
+      ++droppedUtf8_;
+    }
     return;
   }
   std::lock_guard guard(mutex_);
+  if (incoming_.size() >= kMaxQueued) {
+    ++droppedFull_;
+    return;
+  }
   incoming_.push_back(std::move(line));
 }
 

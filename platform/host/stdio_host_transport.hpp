@@ -5,12 +5,15 @@
 // break is refused (and logged) rather than escaped: it would otherwise become two protocol lines,
 // and no message of the game contains one.
 // From the host: one message per line (a trailing CR is tolerated), read by a thread of the
-// transport's own and queued until the main thread takes them. Lines over 4096 bytes or not valid
-// UTF-8 are dropped with a log line saying why; empty lines are skipped.
+// transport's own and queued until the main thread takes them. Lines over 4096 bytes, not valid
+// UTF-8, or beyond a full queue are dropped and counted, and the log says so at most once a second;
+// empty lines are skipped.
 #include <unistd.h>
 
+#include <chrono>
 #include <cstddef>
 #include <cstdio>
+#include <deque>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -24,6 +27,11 @@ namespace engine {
 class StdioHostTransport final : public HostTransport {
  public:
   static constexpr std::size_t kMaxLineBytes = 4096;
+  // A flooding host cannot grow memory or stall a frame: at most this many messages wait, the rest
+  // are dropped and counted; a frame takes at most kMaxPerFrame of them and leaves the rest queued.
+  static constexpr std::size_t kMaxQueued = 1024;
+  static constexpr std::size_t kMaxPerFrame = 64;
+  static constexpr int kDetailedDropsPerSecond = 10;
 
   // Neither the input descriptor nor the output stream is owned; both must outlive the transport.
   // A negative descriptor means the host never sends anything.
@@ -45,6 +53,7 @@ class StdioHostTransport final : public HostTransport {
   void append(const char* bytes, std::size_t size);
   void finishLine();
   void note(std::string text);  // a log line for the main thread
+  void reportDrops();           // main thread: at most one line a second about dropped lines
 
   int input_;
   std::FILE* output_;
@@ -56,11 +65,17 @@ class StdioHostTransport final : public HostTransport {
   // Reader thread only.
   std::string line_;
   std::size_t overlongBytes_ = 0;  // non-zero while the rest of an overlong line is skipped
+  std::chrono::steady_clock::time_point detailWindow_{};
+  int detailedInWindow_ = 0;
 
-  mutable std::mutex mutex_;  // guards the three below
-  std::vector<std::string> incoming_;
+  mutable std::mutex mutex_;  // guards the members below
+  std::deque<std::string> incoming_;
   std::vector<std::string> notes_;
   bool closed_ = false;
+  std::size_t droppedFull_ = 0, droppedLong_ = 0, droppedUtf8_ = 0;  // since the last line about them
+
+  // Main thread only.
+  std::chrono::steady_clock::time_point lastDropLine_{};
 };
 
 }  // namespace engine

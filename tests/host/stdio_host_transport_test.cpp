@@ -59,7 +59,9 @@ std::vector<std::string> receiveAll(StdioHostTransport& transport) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   EXPECT_TRUE(transport.inputClosed()) << "the reader never saw the end of the input";
-  for (auto& line : transport.takeIncoming()) all.push_back(std::move(line));
+  // A frame takes a bounded number; what is still queued comes over the next frames.
+  for (auto batch = transport.takeIncoming(); !batch.empty(); batch = transport.takeIncoming())
+    for (auto& line : batch) all.push_back(std::move(line));
   return all;
 }
 
@@ -167,6 +169,45 @@ TEST(StdioHostTransport, KeepsGoodLinesAndDropsOverlongOrMalformedOnesSayingWhy)
   }
   EXPECT_EQ(log.count("(the limit is 4096)"), 2);
   EXPECT_EQ(log.count("not valid UTF-8"), 6);
+}
+
+// A host that floods the game: the queue stays bounded (the rest is dropped and counted), a frame takes
+// a bounded number of messages, and the log says so in a few lines, not one per line.
+TEST(StdioHostTransport, AFloodIsBoundedAndSummedUpNotLoggedLineByLine) {
+  LogCapture log;
+  Pipe fromHost;
+  StdioHostTransport transport(fromHost.readEnd, nullptr);
+  const int kLines = 100000, kBad = 5000;
+  std::string flood;
+  for (int i = 0; i < kLines; ++i) flood += "RewardGetCoin3\n";
+  for (int i = 0; i < kBad; ++i) flood += "\xFF\r\x1b[2J\n";
+  fromHost.write(flood);
+  fromHost.closeWrite();
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!transport.inputClosed() && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_TRUE(transport.inputClosed());
+  std::size_t taken = 0, frames = 0;
+  for (auto batch = transport.takeIncoming(); !batch.empty(); batch = transport.takeIncoming(), ++frames) {
+    EXPECT_LE(batch.size(), StdioHostTransport::kMaxPerFrame);
+    taken += batch.size();
+  }
+  EXPECT_EQ(taken, StdioHostTransport::kMaxQueued) << "what fits waits; the rest is dropped";
+  EXPECT_GE(frames, StdioHostTransport::kMaxQueued / StdioHostTransport::kMaxPerFrame);
+  EXPECT_LE(log.lines.size(), 20u) << "a flood is summed up, not logged line by line";
+  EXPECT_EQ(log.count("beyond the 1024 waiting"), 1);
+  for (const auto& line : log.lines) EXPECT_EQ(line.find('\x1b'), std::string::npos) << "control characters escaped";
+}
+
+// A host that repeats a key nobody asked for gets a log line, not ten thousand, its text quoted short
+// and with control characters escaped.
+TEST(HostBridge, RepeatedUnknownMessagesAreLoggedOnceASecondAndEscaped) {
+  LogCapture log;
+  HostBridge bridge(std::make_unique<engine::NullHostTransport>());
+  for (int i = 0; i < 10000; ++i) bridge.deliver("Reward\r\x1b[31mfake line " + std::string(1000, 'x'));
+  ASSERT_EQ(log.lines.size(), 1u);
+  EXPECT_NE(log.lines[0].find("Reward\\r\\x1b[31mfake line"), std::string::npos) << log.lines[0];
+  EXPECT_LT(log.lines[0].size(), 400u) << "a bad value is quoted short";
 }
 
 TEST(StdioHostTransport, JoinsALineThatArrivesInPieces) {
