@@ -5,6 +5,7 @@
 #include "foundation/process_statics.hpp"
 #include "foundation/sound_switch.hpp"
 #include "match/canvas_panel_single.hpp"
+#include "match/level_pause_keys.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
 #include "platform/fx/camera_follow.hpp"
@@ -35,6 +36,21 @@ void GameControler::start() {
   if (auto* label = lbScoreMenu.get()) label->text = std::to_string(PlayerPrefs::GetInt(PrefKeys::Score));
   SoundSwitch::Apply();
   CameraSetting();
+}
+
+void GameControler::update() {
+  const auto shown = [](const engine::ObjectRef& panel) { return panel && panel->activeInHierarchy(); };
+  switch (LevelPauseKeyPressed(engine().input(), shown(PanelPause), shown(PanelgameWin) || shown(panelOver),
+                               engine().timeScale())) {
+    case LevelPauseKey::Pause:
+      btnPause();
+      break;
+    case LevelPauseKey::Resume:
+      btnContinueGame();
+      break;
+    case LevelPauseKey::None:
+      break;
+  }
 }
 
 void GameControler::CameraSetting() {

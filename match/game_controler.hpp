@@ -1,7 +1,8 @@
 #pragma once
 // Runs one survival level: at the start it hides the level's panels, shows the survival score,
 // applies the sound switch and brings in the vehicle chosen in the garage with the camera on it.
-// During the level it serves the pause, continue, retry, refresh, next, more-games and menu buttons.
+// During the level it serves the pause, continue, retry, refresh, next, more-games and menu buttons,
+// and the pause keys (Escape, a gamepad's Start) as the pause and continue buttons.
 #include <string>
 
 #include "foundation/singleton.hpp"
@@ -27,6 +28,7 @@ class GameControler : public Singleton<GameControler> {
   engine::ObjectRef InitCar;    // the vehicle brought into the level
 
   void start() override;
+  void update() override;
 
   void btnPause();
   void btnContinueGame();

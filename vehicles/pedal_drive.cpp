@@ -2,6 +2,7 @@
 
 #include <climits>
 
+#include "foundation/pedals.hpp"
 #include "foundation/sound_controler.hpp"
 #include "foundation/sound_switch.hpp"
 
@@ -10,10 +11,10 @@ namespace PedalDrive {
 Setting Read(engine::Input& input, int& icount) {
   Setting s;
   // The ramp has no upper bound; it only stops short of overflowing.
-  if (input.keyHeld(engine::Key::Left) || input.controlHeld("gas")) {
+  if (Pedals::GasHeld(input)) {
     if (icount < INT_MAX) ++icount;
     s = {static_cast<float>(icount), kDriveTorque, true};
-  } else if (input.keyHeld(engine::Key::Right) || input.controlHeld("brake")) {
+  } else if (Pedals::BrakeHeld(input)) {
     if (icount < INT_MAX) ++icount;
     s = {-static_cast<float>(icount), kDriveTorque, true};
   } else {

@@ -10,6 +10,7 @@
 #include "platform/physics/physics_world.hpp"
 #include "platform/physics/rigidbody2d.hpp"
 #include "platform/render/software/screenshot.hpp"
+#include "platform/ui/ui_system.hpp"
 
 // The driver's commands, one small function per area; see driver.hpp for the language.
 namespace engine {
@@ -81,12 +82,34 @@ void Driver::addSceneCommands() {
 void Driver::addInputCommands() {
   addCommand("key", [this](const Args& a) -> Result<void> {
     if (a.words.size() != 2 || (a.words[0] != "down" && a.words[0] != "up"))
-      return usage("key down|up left|right|escape");
+      return usage("key down|up left|right|up|down|escape|enter|space");
     static const std::map<std::string, Key> keys = {
-        {"left", Key::Left}, {"right", Key::Right}, {"escape", Key::Escape}};
+        {"left", Key::Left},     {"right", Key::Right}, {"up", Key::Up},      {"down", Key::Down},
+        {"escape", Key::Escape}, {"enter", Key::Enter}, {"space", Key::Space}};
     auto it = keys.find(a.words[1]);
-    if (it == keys.end()) return fail("unknown key \"" + a.words[1] + "\" (left, right or escape)");
+    if (it == keys.end())
+      return fail("unknown key \"" + a.words[1] + "\" (left, right, up, down, escape, enter or space)");
     runtime_.engine().input().push(KeyEvent{it->second, a.words[0] == "down"});
+    return {};
+  });
+  addCommand("pad", [this](const Args& a) -> Result<void> {
+    if (a.words.size() != 2 || (a.words[0] != "down" && a.words[0] != "up"))
+      return usage("pad down|up a|b|x|y|back|start|up|down|left|right|lt|rt");
+    static const std::map<std::string, PadButton> buttons = {{"a", PadButton::A},
+                                                             {"b", PadButton::B},
+                                                             {"x", PadButton::X},
+                                                             {"y", PadButton::Y},
+                                                             {"back", PadButton::Back},
+                                                             {"start", PadButton::Start},
+                                                             {"up", PadButton::Up},
+                                                             {"down", PadButton::Down},
+                                                             {"left", PadButton::Left},
+                                                             {"right", PadButton::Right},
+                                                             {"lt", PadButton::LeftTrigger},
+                                                             {"rt", PadButton::RightTrigger}};
+    auto it = buttons.find(a.words[1]);
+    if (it == buttons.end()) return fail("unknown gamepad button \"" + a.words[1] + "\"");
+    runtime_.engine().input().push(PadEvent{it->second, a.words[0] == "down"});
     return {};
   });
   addCommand("control", [this](const Args& a) -> Result<void> {
@@ -218,6 +241,14 @@ Result<void> Driver::print(const Args& a) {
   if (a.words.empty()) return usage("print WHAT ...");
   const std::string& what = a.words[0];
   Engine& e = runtime_.engine();
+  if (what == "focus") {
+    // The keyboard and gamepad focus: the focused button's path, and whether it is shown.
+    const UiSystem* ui = e.system<UiSystem>();
+    const Button* focused = ui ? ui->focus().focused() : nullptr;
+    answer({{"button", focused ? json(focused->gameObject().path()) : json(nullptr)},
+            {"visible", ui && ui->focus().visible()}});
+    return {};
+  }
   if (what == "state") {
     const FrameTime& t = e.time();
     answer({{"scene", e.sceneName()},

@@ -16,6 +16,8 @@ void Input::restoreHeld(const HeldInput& held) {
 
 void Input::beginFrame(std::uint64_t frame, const std::function<void(const std::string&)>& onHost) {
   pressed_.clear();
+  consumed_.clear();
+  padPressed_.clear();
   pointerEvents_.clear();
   clicks_.clear();
   for (auto& p : pointers_) p.pressedThisFrame = false;
@@ -52,6 +54,12 @@ void Input::beginFrame(std::uint64_t frame, const std::function<void(const std::
       if (onHost) onHost(h->text);
     } else if (auto* click = std::get_if<ClickEvent>(&event)) {
       clicks_.push_back(*click);
+    } else if (auto* pad = std::get_if<PadEvent>(&event)) {
+      if (pad->down) {
+        if (pads_.insert(pad->button).second) padPressed_.insert(pad->button);
+      } else {
+        pads_.erase(pad->button);
+      }
     }
   }
 }

@@ -33,6 +33,13 @@ struct PointerEvent {
   Phase phase;
   Vec2 position;
 };
+// A gamepad button (SDL game controller layout), or a trigger pulled past its threshold. Several
+// pads count as one: a button is held while any pad holds it.
+enum class PadButton : std::uint8_t { A, B, X, Y, Back, Start, Up, Down, Left, Right, LeftTrigger, RightTrigger };
+struct PadEvent {
+  PadButton button;
+  bool down;
+};
 // A message from the host application.
 struct HostMessage {
   std::string text;
@@ -42,7 +49,7 @@ struct ClickEvent {
   std::string path;
 };
 
-using InputEvent = std::variant<KeyEvent, ControlEvent, PointerEvent, HostMessage, ClickEvent>;
+using InputEvent = std::variant<KeyEvent, ControlEvent, PointerEvent, HostMessage, ClickEvent, PadEvent>;
 
 struct Pointer {
   std::int64_t id;
@@ -80,8 +87,18 @@ class Input {
   // Puts keys, driver controls and pointers in exactly this held state (nothing counts as pressed).
   void restoreHeld(const HeldInput& held);
 
-  bool keyHeld(Key key) const { return keys_.count(key) != 0; }
-  bool keyPressedThisFrame(Key key) const { return pressed_.count(key) != 0; }
+  // A pad's Back button plays the Escape key's role, as Back does on every console and phone.
+  bool keyHeld(Key key) const { return keys_.count(key) != 0 || (key == Key::Escape && padHeld(PadButton::Back)); }
+  bool keyPressedThisFrame(Key key) const {
+    if (consumed_.count(key)) return false;
+    return pressed_.count(key) != 0 || (key == Key::Escape && padPressed_.count(PadButton::Back) != 0);
+  }
+  // Takes this frame's press of a key away from everyone who reads it later in the frame (the menu
+  // focus uses Escape to close a panel, so the level must not also see it as "pause").
+  void consumePress(Key key) { consumed_.insert(key); }
+
+  bool padHeld(PadButton button) const { return pads_.count(button) != 0; }
+  bool padPressedThisFrame(PadButton button) const { return padPressed_.count(button) != 0; }
   // Held by the driver, or by a pointer over the control's on-screen button.
   bool controlHeld(const std::string& name) const {
     return driverControls_.count(name) != 0 || pointerControls_.count(name) != 0;
@@ -106,6 +123,9 @@ class Input {
   std::vector<InputEvent> queue_;
   std::set<Key> keys_;
   std::set<Key> pressed_;
+  std::set<Key> consumed_;
+  std::set<PadButton> pads_;
+  std::set<PadButton> padPressed_;
   std::set<std::string> driverControls_;
   std::set<std::string> pointerControls_;
   std::vector<Pointer> pointers_;

@@ -11,6 +11,7 @@
 #include "platform/ui/text.hpp"
 #include "platform/ui/ui_image.hpp"
 #include "platform/ui/ui_layout.hpp"
+#include "platform/ui/ui_system.hpp"
 
 namespace engine {
 
@@ -69,7 +70,9 @@ void Canvas::registerOverlay() {
 
 void Canvas::drawOverlay(Renderer& renderer) {
   if (!isRoot() || !isActiveAndEnabled()) return;
-  drawLayout(renderer, UiLayout::of(*this, renderer.outputSize()));
+  const UiLayout layout = UiLayout::of(*this, renderer.outputSize());
+  drawLayout(renderer, layout);
+  if (auto* ui = engine().system<UiSystem>()) ui->focus().draw(renderer, layout, engine().time().unscaledTime);
 }
 
 void Canvas::drawLayout(Renderer& renderer, const UiLayout& layout) {

@@ -5,6 +5,7 @@
 #include "platform/ui/canvas_group.hpp"
 #include "platform/ui/canvas_scaler.hpp"
 #include "platform/ui/event_system.hpp"
+#include "platform/ui/focus_group.hpp"
 #include "platform/ui/grid_layout_group.hpp"
 #include "platform/ui/on_screen_control.hpp"
 #include "platform/ui/rect_transform.hpp"
@@ -88,6 +89,11 @@ void registerUiComponents(ComponentRegistry& registry) {
       .check([](const CanvasGroup& g) { return g.validate(); });
 
   registry.add<EventSystem>("EventSystem");
+
+  registry.add<FocusGroup>("FocusGroup")
+      .field("firstSelected", &FocusGroup::firstSelected)
+      .field("cancelButton", &FocusGroup::cancelButton)
+      .field("escapeCancels", &FocusGroup::escapeCancels);
 
   registry.add<OnScreenControl>("OnScreenControl")
       .field("controlName", &OnScreenControl::controlName)

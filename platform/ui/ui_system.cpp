@@ -44,6 +44,8 @@ void UiSystem::beginFrame(Engine& engine) {
     if (event.phase == PointerEvent::Phase::Down) downThisFrame.insert(event.id);
     if (event.phase == PointerEvent::Phase::Up && downThisFrame.count(event.id)) taps.push_back(event.position);
   }
+  layoutCanvases(engine);
+  focus_.update(engine, layouts_, !downThisFrame.empty(), [this] { layoutsValid_ = false; });
   updatePressedLooks(engine);
   updateControls(engine, taps);
 }

@@ -4,7 +4,8 @@
 //    under the pointer takes it; a release elsewhere clicks nothing), with the pressed look while
 //    the pointer holds it over it;
 //  - on-screen controls report which named controls a pointer holds this frame;
-//  - a ClickEvent from the automation driver clicks the button at its path as a real click would.
+//  - a ClickEvent from the automation driver clicks the button at its path as a real click would;
+//  - the keyboard and gamepad focus moves and presses buttons of the front focus group (UiFocus).
 // Pointer positions are window pixels. Everything runs in unscaled time, so buttons work while the
 // game is paused (time scale 0). Nothing happens without an EventSystem in the scene.
 #include <cstdint>
@@ -19,6 +20,7 @@
 #include "platform/core/input.hpp"
 #include "platform/core/math.hpp"
 #include "platform/core/ref.hpp"
+#include "platform/ui/ui_focus.hpp"
 #include "platform/ui/ui_layout.hpp"
 
 namespace engine {
@@ -47,6 +49,8 @@ class UiSystem : public EngineSystem {
   // What a pointer at this window point would press: the object that takes it (a button's or a
   // control's, else the topmost element with a graphic that catches the pointer), or nullptr.
   GameObject* objectAt(Engine& engine, Vec2 point);
+
+  const UiFocus& focus() const { return focus_; }
 
  private:
   struct Hit {
@@ -78,6 +82,7 @@ class UiSystem : public EngineSystem {
   // This frame's layouts of the root canvases, topmost first; rebuilt after anything a click runs.
   std::vector<std::pair<Canvas*, UiLayout>> layouts_;
   bool layoutsValid_ = false;
+  UiFocus focus_;
 };
 
 }  // namespace engine

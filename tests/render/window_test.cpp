@@ -50,7 +50,24 @@ class WindowEvents : public ::testing::Test {
     e.tfinger.y = y;
     return e;
   }
+  SDL_Event padButton(SDL_JoystickID pad, Uint8 button, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+    e.cbutton.which = pad;
+    e.cbutton.button = button;
+    e.cbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
+    return e;
+  }
+  SDL_Event padAxis(SDL_JoystickID pad, Uint8 axis, Sint16 value) {
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERAXISMOTION;
+    e.caxis.which = pad;
+    e.caxis.axis = axis;
+    e.caxis.value = value;
+    return e;
+  }
   void feed(const SDL_Event& e) { EXPECT_TRUE(window->handleEvent(e, engine.input())); }
+  bool held(PadButton b) { return engine.input().padHeld(b); }
 
   Engine engine;
   std::unique_ptr<Window> window;
@@ -129,6 +146,119 @@ TEST_F(WindowEvents, FingersAreTheirOwnPointersInOutputPixels) {
   engine.step(1.0 / 60);
   ASSERT_EQ(engine.input().pointers().size(), 1u);
   EXPECT_EQ(engine.input().pointers()[0].position, (Vec2{960, 720}));
+}
+
+TEST_F(WindowEvents, GamepadButtonsAndTriggersBecomePadEventsThroughSdlsOwnQueue) {
+  // Through SDL's event queue, as a real controller's events arrive.
+  SDL_Event a = padButton(3, SDL_CONTROLLER_BUTTON_A, true);
+  SDL_PushEvent(&a);
+  SDL_Event trigger = padAxis(3, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 20000);
+  SDL_PushEvent(&trigger);
+  ASSERT_TRUE(window->pollEvents(engine));
+  engine.step(1.0 / 60);
+  EXPECT_TRUE(held(PadButton::A));
+  EXPECT_TRUE(engine.input().padPressedThisFrame(PadButton::A));
+  EXPECT_TRUE(held(PadButton::RightTrigger));
+
+  // Every button the game reads has its name; the guide button is not one of them.
+  const std::vector<std::pair<Uint8, PadButton>> buttons = {{SDL_CONTROLLER_BUTTON_B, PadButton::B},
+                                                            {SDL_CONTROLLER_BUTTON_BACK, PadButton::Back},
+                                                            {SDL_CONTROLLER_BUTTON_START, PadButton::Start},
+                                                            {SDL_CONTROLLER_BUTTON_DPAD_UP, PadButton::Up},
+                                                            {SDL_CONTROLLER_BUTTON_DPAD_DOWN, PadButton::Down},
+                                                            {SDL_CONTROLLER_BUTTON_DPAD_LEFT, PadButton::Left},
+                                                            {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, PadButton::Right}};
+  for (auto [sdl, button] : buttons) {
+    feed(padButton(3, sdl, true));
+    engine.step(1.0 / 60);
+    EXPECT_TRUE(held(button)) << static_cast<int>(sdl);
+    feed(padButton(3, sdl, false));
+    engine.step(1.0 / 60);
+    EXPECT_FALSE(held(button)) << static_cast<int>(sdl);
+  }
+  feed(padButton(3, SDL_CONTROLLER_BUTTON_GUIDE, true));
+  engine.step(1.0 / 60);
+  EXPECT_TRUE(engine.input().pointerEvents().empty());
+}
+
+TEST_F(WindowEvents, ATriggerHoldsPastHalfWayAndLetsGoBelowAThird) {
+  const std::vector<std::pair<Sint16, bool>> pulls = {{10000, false}, {16000, false}, {17000, true}, {12000, true},
+                                                      {11500, true},  {10000, false}, {32767, true}, {0, false}};
+  for (auto [value, expected] : pulls) {
+    feed(padAxis(0, SDL_CONTROLLER_AXIS_TRIGGERLEFT, value));
+    engine.step(1.0 / 60);
+    EXPECT_EQ(held(PadButton::LeftTrigger), expected) << value;
+  }
+}
+
+TEST_F(WindowEvents, TheLeftStickIsTheDpadAndBothTogetherReleaseOnlyWhenBothLetGo) {
+  feed(padAxis(0, SDL_CONTROLLER_AXIS_LEFTY, -30000));  // up
+  feed(padButton(0, SDL_CONTROLLER_BUTTON_DPAD_UP, true));
+  engine.step(1.0 / 60);
+  EXPECT_TRUE(held(PadButton::Up));
+  EXPECT_FALSE(held(PadButton::Down));
+  feed(padAxis(0, SDL_CONTROLLER_AXIS_LEFTY, 0));
+  engine.step(1.0 / 60);
+  EXPECT_TRUE(held(PadButton::Up));  // the D-pad still holds it
+  feed(padButton(0, SDL_CONTROLLER_BUTTON_DPAD_UP, false));
+  engine.step(1.0 / 60);
+  EXPECT_FALSE(held(PadButton::Up));
+  feed(padAxis(0, SDL_CONTROLLER_AXIS_LEFTX, 30000));
+  engine.step(1.0 / 60);
+  EXPECT_TRUE(held(PadButton::Right));
+  EXPECT_FALSE(held(PadButton::Left));
+}
+
+TEST_F(WindowEvents, TwoPadsCountAsOneAndUnpluggingOneReleasesWhatOnlyItHeld) {
+  feed(padButton(1, SDL_CONTROLLER_BUTTON_A, true));
+  feed(padButton(2, SDL_CONTROLLER_BUTTON_A, true));
+  feed(padButton(2, SDL_CONTROLLER_BUTTON_B, true));
+  engine.step(1.0 / 60);
+  feed(padButton(1, SDL_CONTROLLER_BUTTON_A, false));
+  engine.step(1.0 / 60);
+  EXPECT_TRUE(held(PadButton::A));  // the second pad still holds it
+  SDL_Event removed{};
+  removed.type = SDL_CONTROLLERDEVICEREMOVED;
+  removed.cdevice.which = 2;
+  feed(removed);
+  engine.step(1.0 / 60);
+  EXPECT_FALSE(held(PadButton::A));
+  EXPECT_FALSE(held(PadButton::B));
+}
+
+TEST_F(WindowEvents, LosingFocusReleasesThePadsToo) {
+  feed(padAxis(5, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767));
+  engine.step(1.0 / 60);
+  ASSERT_TRUE(held(PadButton::RightTrigger));
+  SDL_Event focus{};
+  focus.type = SDL_WINDOWEVENT;
+  focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  feed(focus);
+  engine.step(1.0 / 60);
+  EXPECT_FALSE(held(PadButton::RightTrigger));
+}
+
+TEST_F(WindowEvents, AHotPluggedControllerIsOpenedAndItsButtonsArrive) {
+  // SDL's virtual controller stands in for a real one: plugging it in sends the "added" event.
+  if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) == 0) GTEST_SKIP() << "no game controller support in this SDL";
+  // The dummy video driver's window never has the keyboard focus, and SDL keeps controllers quiet
+  // for windows in the background.
+  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+  const int device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                               SDL_CONTROLLER_BUTTON_MAX, 0);
+  if (device < 0) GTEST_SKIP() << "SDL cannot make a virtual controller here: " << SDL_GetError();
+  ASSERT_TRUE(window->pollEvents(engine));  // opens it
+  SDL_Joystick* joystick = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(device));
+  ASSERT_NE(joystick, nullptr) << "the window did not open the controller it was told about";
+  SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_START, SDL_PRESSED);
+  SDL_JoystickUpdate();
+  ASSERT_TRUE(window->pollEvents(engine));
+  engine.step(1.0 / 60);
+  EXPECT_TRUE(held(PadButton::Start));
+  SDL_JoystickDetachVirtual(device);
+  ASSERT_TRUE(window->pollEvents(engine));  // unplugged: what it held is let go
+  engine.step(1.0 / 60);
+  EXPECT_FALSE(held(PadButton::Start));
 }
 
 TEST_F(WindowEvents, ClosingTheWindowEndsTheLoop) {

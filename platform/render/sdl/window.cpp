@@ -3,8 +3,10 @@
 #include <SDL.h>
 
 #include <optional>
+#include <vector>
 
 #include "platform/core/engine.hpp"
+#include "platform/core/log.hpp"
 
 namespace engine {
 
@@ -47,6 +49,39 @@ void releaseKey(Input& input, Key key) {
 
 constexpr int kMinimumWidth = 320, kMinimumHeight = 240;
 
+std::optional<PadButton> padButtonOf(std::uint8_t button) {
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_A:
+      return PadButton::A;
+    case SDL_CONTROLLER_BUTTON_B:
+      return PadButton::B;
+    case SDL_CONTROLLER_BUTTON_X:
+      return PadButton::X;
+    case SDL_CONTROLLER_BUTTON_Y:
+      return PadButton::Y;
+    case SDL_CONTROLLER_BUTTON_BACK:
+      return PadButton::Back;
+    case SDL_CONTROLLER_BUTTON_START:
+      return PadButton::Start;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+      return PadButton::Up;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      return PadButton::Down;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      return PadButton::Left;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      return PadButton::Right;
+    default:
+      return std::nullopt;
+  }
+}
+
+// A trigger or stick counts as held past half way and as let go below a third, so that a finger
+// resting near the threshold does not flicker the pedal.
+constexpr int kAxisPress = 16384, kAxisRelease = 10923;
+
+constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER;
+
 }  // namespace
 
 Result<std::unique_ptr<Window>> Window::open(const WindowOptions& options) {
@@ -55,13 +90,16 @@ Result<std::unique_ptr<Window>> Window::open(const WindowOptions& options) {
                 std::to_string(options.height));
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
     return fail(std::string("cannot open a window: SDL video failed to start (") + SDL_GetError() + ")");
+  // Without game controller support the game still plays from the keyboard and the pointer.
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+    Log::line(std::string("gamepads are not available: ") + SDL_GetError());
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   SDL_Window* w = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
                                    options.height, flags);
   if (!w) {
     std::string message = std::string("cannot open a window: ") + SDL_GetError();
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    SDL_QuitSubSystem(kSubsystems);
     return fail(message);
   }
   SDL_SetWindowMinimumSize(w, kMinimumWidth, kMinimumHeight);
@@ -73,8 +111,9 @@ Window::Window(SDL_Window* window, const WindowOptions& options)
 
 Window::~Window() {
   if (SdlRenderer* renderer = SdlRenderer::ofWindow(window_)) renderer->releaseWindow();
+  for (auto& [id, pad] : openPads_) SDL_GameControllerClose(static_cast<SDL_GameController*>(pad));
   SDL_DestroyWindow(window_);
-  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  SDL_QuitSubSystem(kSubsystems);
 }
 
 Result<std::unique_ptr<SdlRenderer>> Window::createRenderer(const SdlRenderer::Options& options) {
@@ -130,6 +169,64 @@ void Window::releaseEverything(Input& input) {
   }
   for (auto& [key, id] : fingers_) input.push(PointerEvent{id, PointerEvent::Phase::Up, {-1, -1}});
   fingers_.clear();
+  // Pads send nothing while the window is in the background, so their releases would be lost too.
+  std::vector<std::int32_t> ids;
+  for (auto& [id, buttons] : pads_) ids.push_back(id);
+  for (std::int32_t id : ids) forgetPad(input, id);
+}
+
+bool Window::anyPadHolds(PadButton button) const {
+  for (auto& [id, buttons] : pads_)
+    if (auto it = buttons.find(button); it != buttons.end() && it->second != 0) return true;
+  return false;
+}
+
+void Window::setPadSource(Input& input, std::int32_t pad, PadButton button, std::uint8_t source, bool held) {
+  const bool before = anyPadHolds(button);
+  std::uint8_t& sources = pads_[pad][button];
+  sources = held ? (sources | source) : (sources & ~source);
+  const bool after = anyPadHolds(button);
+  if (before != after) input.push(PadEvent{button, after});
+}
+
+void Window::padAxis(Input& input, std::int32_t pad, std::uint8_t axis, std::int16_t value) {
+  // Each half of a stick's axis holds one direction; a trigger runs from 0 to full only.
+  auto half = [&](PadButton button, std::uint8_t source, int amount) {
+    const auto& buttons = pads_[pad];
+    const auto it = buttons.find(button);
+    const bool wasHeld = it != buttons.end() && (it->second & source);
+    const bool held = wasHeld ? amount > kAxisRelease : amount > kAxisPress;
+    if (held != wasHeld) setPadSource(input, pad, button, source, held);
+  };
+  switch (axis) {
+    case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+      half(PadButton::LeftTrigger, kPadAxis, value);
+      break;
+    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+      half(PadButton::RightTrigger, kPadAxis, value);
+      break;
+    case SDL_CONTROLLER_AXIS_LEFTX:
+      half(PadButton::Right, kPadAxis, value);
+      half(PadButton::Left, kPadAxisOpposite, -static_cast<int>(value));
+      break;
+    case SDL_CONTROLLER_AXIS_LEFTY:  // SDL's y grows downwards
+      half(PadButton::Down, kPadAxis, value);
+      half(PadButton::Up, kPadAxisOpposite, -static_cast<int>(value));
+      break;
+    default:
+      break;
+  }
+}
+
+void Window::forgetPad(Input& input, std::int32_t pad) {
+  auto it = pads_.find(pad);
+  if (it == pads_.end()) return;
+  std::vector<PadButton> held;
+  for (auto& [button, sources] : it->second)
+    if (sources) held.push_back(button);
+  pads_.erase(it);
+  for (PadButton b : held)
+    if (!anyPadHolds(b)) input.push(PadEvent{b, false});
 }
 
 bool Window::handleEvent(const SDL_Event& event, Input& input) {
@@ -189,6 +286,43 @@ bool Window::handleEvent(const SDL_Event& event, Input& input) {
       input.push(PointerEvent{id, phase, at});
       return true;
     }
+    case SDL_CONTROLLERDEVICEADDED: {
+      // Hot-plugged (or present at start): opening it is what makes SDL send its events.
+      SDL_GameController* pad = SDL_GameControllerOpen(event.cdevice.which);
+      if (!pad) {
+        Log::line(std::string("a gamepad was plugged in but cannot be used: ") + SDL_GetError());
+        return true;
+      }
+      const std::int32_t id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+      if (openPads_.count(id)) {
+        SDL_GameControllerClose(pad);  // SDL counts opens; ours stays the one
+        return true;
+      }
+      openPads_[id] = pad;
+      const char* name = SDL_GameControllerName(pad);
+      Log::line(std::string("gamepad connected: ") + (name ? name : "unnamed"));
+      return true;
+    }
+    case SDL_CONTROLLERDEVICEREMOVED: {
+      const std::int32_t id = event.cdevice.which;
+      forgetPad(input, id);
+      if (auto it = openPads_.find(id); it != openPads_.end()) {
+        SDL_GameControllerClose(static_cast<SDL_GameController*>(it->second));
+        openPads_.erase(it);
+        Log::line("gamepad disconnected");
+      }
+      return true;
+    }
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP: {
+      const auto button = padButtonOf(event.cbutton.button);
+      if (!button) return true;
+      setPadSource(input, event.cbutton.which, *button, kPadButton, event.type == SDL_CONTROLLERBUTTONDOWN);
+      return true;
+    }
+    case SDL_CONTROLLERAXISMOTION:
+      padAxis(input, event.caxis.which, event.caxis.axis, event.caxis.value);
+      return true;
     default:
       return true;
   }

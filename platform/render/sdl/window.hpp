@@ -1,7 +1,9 @@
 #pragma once
 // The game's window: SDL2, resizable, 1280x720 by default, high-DPI aware (everything is in output
 // pixels, which may be more than the window's points), F11 toggles fullscreen. It turns SDL's events
-// into the engine's input events; the engine loop itself belongs to the application:
+// into the engine's input events, game controllers included (plugged in or out at any time: the
+// D-pad and the left stick give the direction buttons, a trigger pulled past half way is held);
+// the engine loop itself belongs to the application:
 //
 //   auto window = Window::open({});                  // Result<std::unique_ptr<Window>>
 //   engine.addSystem(std::make_unique<RenderSystem>(window->createRenderer().value()));
@@ -68,6 +70,12 @@ class Window {
   Vec2 toOutputPixels(float x, float y) const;
   std::int64_t pointerForFinger(std::int64_t touch, std::int64_t finger, bool create);
   void releaseEverything(Input& input);
+  // What holds a pad's button: the button itself, or an analogue stick or trigger past its threshold.
+  enum PadSource : std::uint8_t { kPadButton = 1, kPadAxis = 2, kPadAxisOpposite = 4 };
+  void setPadSource(Input& input, std::int32_t pad, PadButton button, std::uint8_t source, bool held);
+  void padAxis(Input& input, std::int32_t pad, std::uint8_t axis, std::int16_t value);
+  bool anyPadHolds(PadButton button) const;
+  void forgetPad(Input& input, std::int32_t pad);
 
   SDL_Window* window_;
   bool fullscreen_;
@@ -77,6 +85,9 @@ class Window {
   // Fingers get pointer ids from 1 up: the mouse keeps 0, and ids of different touch devices never mix.
   std::map<std::pair<std::int64_t, std::int64_t>, std::int64_t> fingers_;
   std::int64_t nextFingerPointer_ = 1;
+  // Per pad (SDL instance id): which sources hold each of its buttons.
+  std::map<std::int32_t, std::map<PadButton, std::uint8_t>> pads_;
+  std::map<std::int32_t, void*> openPads_;  // SDL_GameController*, closed when unplugged
 };
 
 }  // namespace engine
