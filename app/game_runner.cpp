@@ -11,6 +11,7 @@
 #include "app/autopilot_commands.hpp"
 #include "app/demo.hpp"
 #include "app/game_hooks.hpp"
+#include "app/window_loop.hpp"
 #include "platform/automation/driver.hpp"
 #include "platform/core/log.hpp"
 #include "platform/physics/physics_world.hpp"
@@ -112,7 +113,8 @@ int runGame(const Options& options, const char* argv0) {
 
   engine::RuntimeOptions ro;
   ro.contentDir = contentDir;
-  ro.dataDir = scratch ? scratch->path : options.dataDir ? *options.dataDir : engine::defaultDataDir();
+  const fs::path dataDir = scratch ? scratch->path : options.dataDir ? *options.dataDir : engine::defaultDataDir();
+  ro.dataDir = dataDir;
   if (scratch) ro.logFile = false;
   ro.hostName = options.host;
   ro.packageId = options.packageId;
@@ -128,6 +130,7 @@ int runGame(const Options& options, const char* argv0) {
     engine::WindowOptions wo;
     wo.width = options.width;
     wo.height = options.height;
+    wo.hidden = true;  // shown once the stored settings are applied
     auto opened = engine::Window::open(wo);
     if (!opened) {
       std::fprintf(stderr, "stickdrive: %s\n", opened.error().c_str());
@@ -167,6 +170,7 @@ int runGame(const Options& options, const char* argv0) {
       std::fflush(stdout);
     };
   }
+  Log::debug("content from " + contentDir.string());
 
   // The driver listens from the start, so the first scene's own events (its log lines, its load)
   // reach the script's output too.
@@ -205,16 +209,8 @@ int runGame(const Options& options, const char* argv0) {
 
   if (window) {
     engine.app().setUrlOpener(openInBrowser);
-    while (!engine.app().quitRequested() && window->pollEvents(engine)) {
-      // Every frame is 1/60 s, whatever the clock says: the limiter keeps 60 a second, a stall (a
-      // dragged window) is one ordinary frame, and a run is the same run when it is replayed.
-      runtime.frame(1.0 / 60);
-      if (engine.input().keyPressedThisFrame(engine::Key::F3))
-        if (auto* physics = engine.system<engine::PhysicsWorld>()) physics->setDebugDraw(!physics->debugDraw());
-      window->present();
-      window->waitNextFrame();
-      if (played && !played->matched) break;
-    }
+    restoreWindow(runtime, *window, options);
+    runWindow(runtime, *window, dataDir, [&played] { return played && !played->matched; });
   } else if (scratch) {
     while (replays.playing() && !engine.app().quitRequested()) runtime.frame(1.0 / 60);
   } else if (options.demo) {

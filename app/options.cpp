@@ -46,7 +46,8 @@ Usage: stickdrive [OPTIONS]
   --screenshot FILE       write a PNG of the last frame (software renderer, no display needed)
   --replay FILE           play a recorded run back exactly (in the window, or --headless) and check
                           that it ends in its recorded state (exit 3 if not); the store is not touched
-  --size WxH              window or screenshot size in pixels (default: 1280x720)
+  --size WxH              window or screenshot size in pixels (default: 1280x720, or the window's
+                          size when it was last closed)
   --demo                  headless: the autopilot plays a few random levels
   --demo-levels N         how many levels the demo plays (default: 3)
   --demo-mode MODE        survival, killer, bonus, or mixed: the three in turn (default)
@@ -160,6 +161,7 @@ engine::Result<Options> parseOptions(const std::vector<std::string>& args) {
            return fail("--size must be WxH with both from 16 to 8192, got \"" + v + "\"");
          o.width = static_cast<int>(w);
          o.height = static_cast<int>(h);
+         o.sizeGiven = true;
          return {};
        }},
   };

@@ -32,6 +32,7 @@ struct Options {
   std::string scene = "menu";
   std::optional<int> frames;  // headless: run this many frames, then stop
   int width = 1280, height = 720;
+  bool sizeGiven = false;  // --size was given: it wins over the window size kept from last time
   int demoLevels = 3;
   std::string demoMode = "mixed";  // survival, killer, bonus or mixed (the three in turn)
 };

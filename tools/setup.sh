@@ -7,7 +7,8 @@ PACKAGES="cmake make g++ pkg-config clang-format
 libbox2d-dev libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev
 nlohmann-json3-dev libsqlite3-dev libstb-dev fonts-wqy-microhei
 googletest libgtest-dev libgmock-dev libbenchmark-dev
-clang libclang-rt-14-dev"
+clang libclang-rt-14-dev
+xvfb xdotool dpkg-dev"
 
 missing=""
 for p in $PACKAGES; do

@@ -15,7 +15,7 @@
 
 namespace engine {
 
-enum class Key : std::uint8_t { Left, Right, Up, Down, Escape, Space, Enter, F3, F11 };
+enum class Key : std::uint8_t { Left, Right, Up, Down, Escape, Space, Enter, F3, F11, F12 };
 
 struct KeyEvent {
   Key key;

@@ -206,7 +206,7 @@ TEST_F(DriverTest, BadCommandsAnswerWithAnErrorAndAScriptStopsAtTheFirst) {
       "frames x",
       "frames -1",
       "wait soon",
-      "key down up",
+      "pad down z",
       "control sideways gas",
       "click Nowhere",
       "click Menu",

@@ -33,6 +33,8 @@ std::optional<Key> keyOf(SDL_Keycode code) {
       return Key::F3;
     case SDLK_F11:
       return Key::F11;
+    case SDLK_F12:
+      return Key::F12;
     default:
       return std::nullopt;
   }
@@ -95,6 +97,7 @@ Result<std::unique_ptr<Window>> Window::open(const WindowOptions& options) {
     Log::line(std::string("gamepads are not available: ") + SDL_GetError());
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
   SDL_Window* w = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
                                    options.height, flags);
   if (!w) {
@@ -107,7 +110,10 @@ Result<std::unique_ptr<Window>> Window::open(const WindowOptions& options) {
 }
 
 Window::Window(SDL_Window* window, const WindowOptions& options)
-    : window_(window), fullscreen_(options.fullscreen), limiter_(options.framesPerSecond) {}
+    : window_(window),
+      fullscreen_(options.fullscreen),
+      windowedSize_{static_cast<float>(options.width), static_cast<float>(options.height)},
+      limiter_(options.framesPerSecond) {}
 
 Window::~Window() {
   if (SdlRenderer* renderer = SdlRenderer::ofWindow(window_)) renderer->releaseWindow();
@@ -127,6 +133,16 @@ void Window::present() {
 
 void Window::setFullscreen(bool fullscreen) {
   if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) fullscreen_ = fullscreen;
+}
+
+void Window::setWindowedSize(int width, int height) {
+  if (width <= 0 || height <= 0) return;
+  windowedSize_ = {static_cast<float>(width), static_cast<float>(height)};
+  if (!fullscreen_) SDL_SetWindowSize(window_, width, height);
+}
+
+void Window::show() {
+  SDL_ShowWindow(window_);
 }
 
 Vec2 Window::windowSize() const {
@@ -236,6 +252,11 @@ bool Window::handleEvent(const SDL_Event& event, Input& input) {
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) return false;
       if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) releaseEverything(input);
+      // The player's own size for the window; a fullscreen size is the screen's, not theirs.
+      if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && !fullscreen_ &&
+          (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) == 0 && event.window.data1 > 0 &&
+          event.window.data2 > 0)
+        windowedSize_ = {static_cast<float>(event.window.data1), static_cast<float>(event.window.data2)};
       return true;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {

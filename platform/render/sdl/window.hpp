@@ -33,6 +33,7 @@ struct WindowOptions {
   std::string title = "stickdrive";
   int width = 1280, height = 720;  // in window points
   bool fullscreen = false;
+  bool hidden = false;  // shown later with show(), once the settings are applied
   double framesPerSecond = 60;
 };
 
@@ -60,6 +61,10 @@ class Window {
   void setFullscreen(bool fullscreen);
   void toggleFullscreen() { setFullscreen(!fullscreen_); }
   bool fullscreen() const { return fullscreen_; }
+  // The size in points the window has, or comes back to, when it is not fullscreen.
+  Vec2 windowedSize() const { return windowedSize_; }
+  void setWindowedSize(int width, int height);
+  void show();
   // Size in window points, and in output pixels (larger on high-DPI screens).
   Vec2 windowSize() const;
   Vec2 outputSize() const;
@@ -79,6 +84,7 @@ class Window {
 
   SDL_Window* window_;
   bool fullscreen_;
+  Vec2 windowedSize_;
   FrameLimiter limiter_;
   std::set<Key> keysDown_;
   bool mouseDown_ = false;
