@@ -42,7 +42,7 @@ void saveWindowScreenshot(engine::Runtime& runtime, const fs::path& dataDir) {
   if (auto* camera = engine.findFirst<engine::Camera>()) view = camera->gameObject().position().xy();
   char where[96];
   std::snprintf(where, sizeof where, "view at x %.2f, y %.2f", view.x, view.y);
-  Log::line("screenshot saved to " + file.string() + " (scene " + engine.sceneName() + ", " + where + ")");
+  Log::debug("screenshot saved to " + file.string() + " (scene " + engine.sceneName() + ", " + where + ")");
 }
 
 }  // namespace

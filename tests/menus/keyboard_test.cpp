@@ -105,6 +105,23 @@ TEST_F(Keyboard, TheGarageIsPlayedWithTheArrowsAndEscapeGoesBackToTheMenu) {
   EXPECT_EQ(requestedScene(*h), "menu");
 }
 
+TEST_F(Keyboard, TheShopAndTheLevelSelectStartOnPlayAndEscapeGoesBack) {
+  const struct {
+    const char* scene;
+    const char* first;
+    const char* back;
+  } screens[] = {{"carshop", "ShopUI/ButtonPlayGame", "menu"}, {"levelselect", "LevelUI/Maps/btnLevel1", "carshop"}};
+  for (const auto& screen : screens) {
+    h->clearEvents();
+    h->run(std::string("load ") + screen.scene + "\nframes 1");
+    EXPECT_EQ(focus(), screen.first);
+    EXPECT_EQ(visible(), std::string(screen.scene) == "levelselect") << "a keyboard player keeps seeing it";
+    h->run(press("key", "down"));
+    h->run(press("key", "escape"));
+    EXPECT_EQ(requestedScene(*h), screen.back) << screen.scene;
+  }
+}
+
 TEST_F(Keyboard, TheMouseStillWorksAndHidesTheFocus) {
   h->run("load menu\nframes 1\n" + press("key", "down"));
   ASSERT_TRUE(visible());

@@ -321,7 +321,7 @@ bool Window::handleEvent(const SDL_Event& event, Input& input) {
       }
       openPads_[id] = pad;
       const char* name = SDL_GameControllerName(pad);
-      Log::line(std::string("gamepad connected: ") + (name ? name : "unnamed"));
+      Log::debug(std::string("gamepad connected: ") + (name ? name : "unnamed"));
       return true;
     }
     case SDL_CONTROLLERDEVICEREMOVED: {
@@ -330,7 +330,7 @@ bool Window::handleEvent(const SDL_Event& event, Input& input) {
       if (auto it = openPads_.find(id); it != openPads_.end()) {
         SDL_GameControllerClose(static_cast<SDL_GameController*>(it->second));
         openPads_.erase(it);
-        Log::line("gamepad disconnected");
+        Log::debug("gamepad disconnected");
       }
       return true;
     }
