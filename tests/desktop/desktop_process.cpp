@@ -37,16 +37,6 @@ std::string readFile(const fs::path& file) {
   return text.str();
 }
 
-TempDir::TempDir(const std::string& stem) {
-  std::string dir = (fs::temp_directory_path() / (stem + "-XXXXXX")).string();
-  if (::mkdtemp(dir.data())) path_ = dir;
-}
-
-TempDir::~TempDir() {
-  std::error_code ec;
-  if (!path_.empty()) fs::remove_all(path_, ec);
-}
-
 Background::Background(std::vector<std::string> argv, const std::map<std::string, std::string>& environment,
                        const fs::path& outputFile, std::optional<int> passFd) {
   const pid_t pid = ::fork();

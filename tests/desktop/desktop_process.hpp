@@ -1,6 +1,6 @@
 #pragma once
-// Programs started by the desktop tests: a command run to its end with its output kept, and a
-// background process (an X server, the game) that is stopped by its own id when the test ends.
+// Programs started by the desktop tests (their folders are ScratchFolders): a command run to its end with its output
+// kept, and a background process (an X server, the game) that is stopped by its own id when the test ends.
 #include <signal.h>
 #include <sys/types.h>
 
@@ -25,19 +25,6 @@ CommandResult run(const std::string& command);
 bool onPath(const std::string& program);
 
 std::string readFile(const std::filesystem::path& file);
-
-// A fresh temporary folder, removed with everything in it when this goes.
-class TempDir {
- public:
-  explicit TempDir(const std::string& stem);
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
 
 class Background {
  public:

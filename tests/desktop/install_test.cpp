@@ -6,6 +6,7 @@
 #include <regex>
 
 #include "tests/desktop/desktop_process.hpp"
+#include "tests/support/scratch_folder.hpp"
 
 using namespace desktoptest;
 namespace fs = std::filesystem;
@@ -13,7 +14,7 @@ namespace fs = std::filesystem;
 namespace {
 
 TEST(Install, TheInstalledGameFindsItsOwnContentAndRuns) {
-  TempDir prefix("stickdrive-prefix");
+  ScratchFolder prefix("stickdrive-prefix");
   const auto installed = run("cmake --install " STICKDRIVE_BUILD_DIR " --prefix " + prefix.path().string());
   ASSERT_EQ(installed.status, 0) << installed.output;
 
@@ -38,7 +39,7 @@ TEST(Install, TheInstalledGameFindsItsOwnContentAndRuns) {
       << checked.output;
 
   // And it plays from there: the installed menu, drawn into a screenshot.
-  TempDir data("stickdrive-installed-data");
+  ScratchFolder data("stickdrive-installed-data");
   const fs::path shot = data.path() / "menu.png";
   const auto played = run(bin.string() + " --headless --data-dir " + data.path().string() +
                           " --frames 30 --screenshot " + shot.string());
@@ -53,7 +54,7 @@ TEST(Install, TheInstalledGameFindsItsOwnContentAndRuns) {
 
 TEST(Install, TheDebianPackageHoldsTheGameAndDeclaresItsDependencies) {
   if (!onPath("dpkg-deb")) GTEST_SKIP() << "dpkg-deb is not installed";
-  TempDir out("stickdrive-deb");
+  ScratchFolder out("stickdrive-deb");
   const auto packed =
       run("cd " + out.path().string() + " && cpack -G DEB --config " STICKDRIVE_BUILD_DIR "/CPackConfig.cmake");
   ASSERT_EQ(packed.status, 0) << packed.output;

@@ -10,6 +10,7 @@
 #include "platform/render/window.hpp"
 #include "tests/desktop/desktop_process.hpp"
 #include "tests/support/log_capture.hpp"
+#include "tests/support/scratch_folder.hpp"
 
 using namespace engine;
 
@@ -23,7 +24,7 @@ class Settings : public ::testing::Test {
     EXPECT_TRUE(opened.ok()) << opened.error();
     return opened ? std::move(*opened) : nullptr;
   }
-  desktoptest::TempDir dir{"stickdrive-settings"};
+  ScratchFolder dir{"stickdrive-settings"};
 };
 
 TEST_F(Settings, FullscreenAndTheWindowedSizeComeBackAfterARestart) {

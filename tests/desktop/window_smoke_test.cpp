@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "tests/desktop/desktop_process.hpp"
+#include "tests/support/scratch_folder.hpp"
 
 using namespace desktoptest;
 namespace fs = std::filesystem;
@@ -102,7 +103,7 @@ class WindowSmoke : public ::testing::Test {
     return false;
   }
 
-  TempDir dir{"stickdrive-window"};
+  ScratchFolder dir{"stickdrive-window"};
   fs::path data = dir.path() / "data";
   std::string display;
   std::unique_ptr<Background> xserver;
