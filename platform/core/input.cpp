@@ -8,8 +8,10 @@ void Input::restoreHeld(const HeldInput& held) {
   keys_ = held.keys;
   driverControls_ = held.controls;
   pointers_ = held.pointers;
+  pads_ = held.pads;
   for (auto& p : pointers_) p.pressedThisFrame = false;
   pressed_.clear();
+  padPressed_.clear();
   pointerEvents_.clear();
   clicks_.clear();
 }

@@ -63,6 +63,7 @@ struct HeldInput {
   std::set<Key> keys;
   std::set<std::string> controls;  // held by the driver (pointer-held ones follow the pointers)
   std::vector<Pointer> pointers;
+  std::set<PadButton> pads;
 };
 
 class Input {
@@ -83,8 +84,8 @@ class Input {
   bool holdingExternal() const { return holdingExternal_; }
   std::vector<InputEvent> takeHeldBack() { return std::exchange(heldBack_, {}); }
 
-  HeldInput held() const { return {keys_, driverControls_, pointers_}; }
-  // Puts keys, driver controls and pointers in exactly this held state (nothing counts as pressed).
+  HeldInput held() const { return {keys_, driverControls_, pointers_, pads_}; }
+  // Puts keys, driver controls, pointers and pad buttons in exactly this held state (nothing counts as pressed).
   void restoreHeld(const HeldInput& held);
 
   // A pad's Back button plays the Escape key's role, as Back does on every console and phone.

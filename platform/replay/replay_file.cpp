@@ -1,10 +1,11 @@
-// The replay file, format 1 (all numbers little-endian or varints; texts are a varint length and
+// The replay file, format 2 (all numbers little-endian or varints; texts are a varint length and
 // UTF-8 bytes):
 //
 //   "STKDRPLY"  format (1 byte)  game version (text)
 //   start:  scene, seed, today, screen w h (f32), time scale (f32), context {key value}, store {key kind value},
 //           statics {name json}, kept labels {path text}, reward keys {text}, kept objects {name},
-//           held keys {u8}, held controls {text}, held pointers {id x y}
+//           held keys {u8}, held controls {text}, held pointers {id x y}, held pad buttons {u8}
+//           (format 1, still read, has no pad buttons)
 //   run:    inputs {frame delta, kind, fields}, screens {frame delta, w, h},
 //           poses: interval, parts {path}, samples, then per sample and part x y (mm) and
 //           rotation (1/100 degree) as signed varint deltas from the part's previous sample
@@ -25,11 +26,14 @@ namespace engine::replay {
 namespace {
 
 constexpr char kMagic[8] = {'S', 'T', 'K', 'D', 'R', 'P', 'L', 'Y'};
-constexpr std::uint8_t kFormat = 1;
+constexpr std::uint8_t kFormat = 2;
+constexpr std::uint8_t kOldestFormat = 1;
 constexpr double kMetreSteps = 1000;  // poses are kept to the millimetre ...
 constexpr double kDegreeSteps = 100;  // ... and the hundredth of a degree
 
-enum InputKind : std::uint8_t { kKey = 0, kControl = 1, kPointer = 2, kHost = 3, kClick = 4 };
+enum InputKind : std::uint8_t { kKey = 0, kControl = 1, kPointer = 2, kHost = 3, kClick = 4, kPad = 5 };
+constexpr auto kLastKey = static_cast<std::uint8_t>(Key::F12);
+constexpr auto kLastPadButton = static_cast<std::uint8_t>(PadButton::RightTrigger);
 
 void putU64(ByteWriter& w, std::uint64_t v) {
   w.u32le(static_cast<std::uint32_t>(v));
@@ -67,6 +71,10 @@ void putEvent(ByteWriter& w, const InputEvent& event) {
   } else if (const auto* cl = std::get_if<ClickEvent>(&event)) {
     w.u8(kClick);
     w.text(cl->path);
+  } else if (const auto* pad = std::get_if<PadEvent>(&event)) {
+    w.u8(kPad);
+    w.u8(static_cast<std::uint8_t>(pad->button));
+    w.u8(pad->down ? 1 : 0);
   }
 }
 
@@ -112,7 +120,7 @@ Result<InputEvent> getEvent(ByteReader& r) {
   switch (kind) {
     case kKey: {
       READ(key, r.u8("a key"));
-      if (key > static_cast<std::uint8_t>(Key::F11)) return fail("an unknown key " + std::to_string(key));
+      if (key > kLastKey) return fail("an unknown key " + std::to_string(key));
       READ(down, getFlag(r, "a key"));
       return InputEvent(KeyEvent{static_cast<Key>(key), down});
     }
@@ -137,6 +145,12 @@ Result<InputEvent> getEvent(ByteReader& r) {
       READ(path, r.text("a click"));
       return InputEvent(ClickEvent{std::move(path)});
     }
+    case kPad: {
+      READ(button, r.u8("a gamepad button"));
+      if (button > kLastPadButton) return fail("an unknown gamepad button " + std::to_string(button));
+      READ(down, getFlag(r, "a gamepad button"));
+      return InputEvent(PadEvent{static_cast<PadButton>(button), down});
+    }
     default:
       return fail("an input of unknown kind " + std::to_string(kind));
   }
@@ -159,7 +173,7 @@ Result<std::uint64_t> getU64(ByteReader& r, const char* what) {
   return static_cast<std::uint64_t>(lo) | (static_cast<std::uint64_t>(hi) << 32);
 }
 
-Result<void> getBody(ByteReader& r, Replay& out) {
+Result<void> getBody(ByteReader& r, std::uint8_t format, Replay& out) {
   READ(scene, r.text("the scene"));
   out.scene = std::move(scene);
   READ(seed, r.varint("the seed"));
@@ -197,7 +211,7 @@ Result<void> getBody(ByteReader& r, Replay& out) {
   READ(keyCount, r.count("the held keys"));
   for (std::size_t i = 0; i < keyCount; ++i) {
     READ(key, r.u8("a held key"));
-    if (key > static_cast<std::uint8_t>(Key::F11)) return fail("an unknown held key");
+    if (key > kLastKey) return fail("an unknown held key");
     out.held.keys.insert(static_cast<Key>(key));
   }
   READ(controlCount, r.count("the held controls"));
@@ -211,6 +225,14 @@ Result<void> getBody(ByteReader& r, Replay& out) {
     READ(x, r.f32("a held pointer"));
     READ(y, r.f32("a held pointer"));
     out.held.pointers.push_back({id, {x, y}, false});
+  }
+  if (format >= 2) {
+    READ(padCount, r.count("the held pad buttons"));
+    for (std::size_t i = 0; i < padCount; ++i) {
+      READ(button, r.u8("a held pad button"));
+      if (button > kLastPadButton) return fail("an unknown held pad button");
+      out.held.pads.insert(static_cast<PadButton>(button));
+    }
   }
 
   READ(inputCount, r.count("the inputs"));
@@ -338,6 +360,8 @@ std::vector<std::uint8_t> encodeReplay(const Replay& rp) {
     w.f32(p.position.x);
     w.f32(p.position.y);
   }
+  w.varint(rp.held.pads.size());
+  for (PadButton b : rp.held.pads) w.u8(static_cast<std::uint8_t>(b));
 
   w.varint(rp.inputs.size());
   std::uint32_t frame = 0;
@@ -389,9 +413,10 @@ Result<Replay> decodeReplay(const std::vector<std::uint8_t>& bytes) {
     return fail("is not a stickdrive replay");
   if (bytes.size() < sizeof kMagic + 1 + 4) return fail("is damaged: it is too short to be a replay");
   const std::uint8_t format = bytes[sizeof kMagic];
-  if (format != kFormat)
+  if (format < kOldestFormat || format > kFormat)
     return fail("was written in replay format " + std::to_string(format) +
-                ", and this version of stickdrive reads format " + std::to_string(kFormat) + " only");
+                ", and this version of stickdrive reads formats " + std::to_string(kOldestFormat) + " to " +
+                std::to_string(kFormat) + " only");
   const std::size_t body = bytes.size() - 4;
   std::uint32_t stored = 0;
   for (int i = 0; i < 4; ++i) stored |= static_cast<std::uint32_t>(bytes[body + i]) << (8 * i);
@@ -402,7 +427,7 @@ Result<Replay> decodeReplay(const std::vector<std::uint8_t>& bytes) {
   auto version = r.text("the game version");
   if (!version) return fail("is damaged: " + version.error());
   out.gameVersion = *version;
-  if (auto b = getBody(r, out); !b) return fail("is damaged: " + b.error());
+  if (auto b = getBody(r, format, out); !b) return fail("is damaged: " + b.error());
   if (!r.atEnd())
     return fail("is damaged: " + std::to_string(body - sizeof kMagic - 1 - r.offset()) + " bytes after its end");
   return out;

@@ -93,6 +93,15 @@ const RunCase kRuns[] = {
        h.run("load lv20\nwait 1.2\nkey up left\nkey down right\nwait 0.4\nkey up right\nkey down left");
      },
      "fail"},
+    {"lv4 on a gamepad: A held from the garage's play, the trigger, a pause on Start and B to resume",
+     [](GameHarness& h) {
+       h.run("load seleclvehice\nframes 2\npad down a\nframes 2");  // A presses play and stays held
+       h.run("wait 1\npad up a\npad down rt\nwait 1\npad down start\nframes 1\npad up start\nwait 1");
+       EXPECT_EQ(h.engine().timeScale(), 0) << "paused";
+       h.run("pad down b\nframes 1\npad up b\nframes 1\npad up rt");
+       useAutopilot(h, true);
+     },
+     "win"},
 };
 
 class RecordedRuns : public ::testing::TestWithParam<RunCase> {};
@@ -191,11 +200,13 @@ engine::replay::Replay smallReplay() {
   r.held.keys = {engine::Key::Left};
   r.held.controls = {"gas"};
   r.held.pointers = {{3, {10, 20}, false}};
+  r.held.pads = {engine::PadButton::RightTrigger};
   r.inputs = {{1, engine::KeyEvent{engine::Key::Right, true}},
               {1, engine::ControlEvent{"brake", false}},
               {5, engine::PointerEvent{7, engine::PointerEvent::Phase::Move, {1.5f, -2}}},
               {9, engine::HostMessage{"RewardGetCoin1"}},
-              {300, engine::ClickEvent{"HUD/btnPause"}}};
+              {300, engine::ClickEvent{"HUD/btnPause"}},
+              {301, engine::PadEvent{engine::PadButton::Start, true}}};
   r.screens = {{1, {1280, 720}}, {40, {800, 600}}};
   r.poses.parts = {"", "backWheel"};
   r.poses.poses = {{1, 2, 3}, {4, 5, 179}, {1.5f, 2.5f, -179}, {4, 5, 181}};
@@ -222,6 +233,7 @@ TEST(ReplayFiles, EverythingComesBackAsItWasWritten) {
   EXPECT_EQ(r.keptRoots, original.keptRoots);
   EXPECT_EQ(r.held.keys, original.held.keys);
   EXPECT_EQ(r.held.controls, original.held.controls);
+  EXPECT_EQ(r.held.pads, original.held.pads);
   ASSERT_EQ(r.inputs.size(), original.inputs.size());
   for (std::size_t i = 0; i < r.inputs.size(); ++i) {
     EXPECT_EQ(r.inputs[i].frame, original.inputs[i].frame);
@@ -229,6 +241,7 @@ TEST(ReplayFiles, EverythingComesBackAsItWasWritten) {
   }
   EXPECT_EQ(std::get<engine::PointerEvent>(r.inputs[2].event).position.y, -2);
   EXPECT_EQ(std::get<engine::ClickEvent>(r.inputs[4].event).path, "HUD/btnPause");
+  EXPECT_EQ(std::get<engine::PadEvent>(r.inputs[5].event).button, engine::PadButton::Start);
   EXPECT_EQ(r.screens.size(), 2u);
   EXPECT_EQ(r.poses.parts, original.poses.parts);
   EXPECT_FLOAT_EQ(r.poses.at(1, 2).rotation, 180) << "halfway between 179 and 181";
