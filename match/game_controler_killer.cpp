@@ -5,6 +5,7 @@
 #include "foundation/process_statics.hpp"
 #include "foundation/sound_switch.hpp"
 #include "match/canvas_panel_single.hpp"
+#include "match/level_pause_keys.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
 #include "platform/fx/camera_follow.hpp"
@@ -93,6 +94,21 @@ bool GameControlerKiller::canLeaveTo(const std::string& name, const char* button
   engine::Log::line(std::string("GameControlerKiller.") + button + ": the scene \"" + name +
                     "\" does not exist; staying in \"" + engine().sceneName() + "\"");
   return false;
+}
+
+void GameControlerKiller::update() {
+  const auto shown = [](const engine::ObjectRef& panel) { return panel && panel->activeInHierarchy(); };
+  const bool resultShown = shown(PanelgameWin) || shown(panelOver) || shown(panelRewardX2Coin);
+  switch (LevelPauseKeyPressed(engine().input(), shown(PanelPause), resultShown, engine().timeScale())) {
+    case LevelPauseKey::Pause:
+      btnPause();
+      break;
+    case LevelPauseKey::Resume:
+      btnContinueGame();
+      break;
+    case LevelPauseKey::None:
+      break;
+  }
 }
 
 void GameControlerKiller::btnPause() {

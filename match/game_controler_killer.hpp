@@ -44,6 +44,8 @@ class GameControlerKiller : public Singleton<GameControlerKiller> {
   bool isBonusGame = false;     // a racing bonus scene: its own win bonus, no coins per kill
 
   void start() override;
+  // The pause keys (Escape, a gamepad's Start) as the pause and continue buttons.
+  void update() override;
 
   void btnPause();
   void btnContinueGame();

@@ -191,3 +191,26 @@ TEST(KillerMatch, AGrantWithNoMatchRunningIsReportedAndPaysNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// The pause keys in killer and bonus matches: Escape and a gamepad's Start pause and resume, with
+// the reports of the pause and continue buttons, once each.
+TEST(KillerMatch, EscapeAndStartPauseAndResumeKillerAndBonusMatches) {
+  for (GameMode mode : {GameMode::Killer, GameMode::Bonus}) {
+    for (const char* device : {"key down escape\nframes 1\nkey up escape", "pad down start\nframes 1\npad up start"}) {
+      ArenaContent content;
+      auto h = startArena(content, mode, 0);
+      h->run(std::string(device) + "\nframes 1");
+      EXPECT_EQ(timeScale(*h), 0) << device;
+      EXPECT_TRUE(active(*h, "Canvas/PanePause")) << device;
+      h->run(std::string(device) + "\nframes 1");
+      EXPECT_EQ(timeScale(*h), 1) << device;
+      EXPECT_FALSE(active(*h, "Canvas/PanePause")) << device;
+      EXPECT_EQ(count(h->hostMessages(), "ClickBtnPause"), 1);
+      EXPECT_EQ(count(h->hostMessages(), "ClickbtnContinueGame"), 1);
+    }
+  }
+}
+
+}  // namespace
