@@ -11,7 +11,7 @@
 #include "platform/render/camera.hpp"
 #include "platform/render/image.hpp"
 #include "platform/render/render_system.hpp"
-#include "platform/render/window.hpp"
+#include "platform/render/sdl/window.hpp"
 #include "platform/runtime/runtime.hpp"
 #include "platform/runtime/window_settings.hpp"
 

@@ -3,7 +3,7 @@
 #include <climits>
 
 #include "platform/core/log.hpp"
-#include "platform/render/window.hpp"
+#include "platform/render/sdl/window.hpp"
 
 namespace engine {
 

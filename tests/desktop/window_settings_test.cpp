@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/engine.hpp"
-#include "platform/render/window.hpp"
+#include "platform/render/sdl/window.hpp"
 #include "tests/desktop/desktop_process.hpp"
 #include "tests/support/log_capture.hpp"
 #include "tests/support/scratch_folder.hpp"
