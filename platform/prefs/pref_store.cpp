@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <ctime>
 #include <limits>
 #include <system_error>
 #include <thread>
@@ -209,43 +210,155 @@ struct PrefStore::State {
 namespace {
 
 // Opening fails with the text that says what is wrong with the file; the caller adds its name.
-Result<void> checkReadable(sqlite3* db) {
+// `damaged` is set when the fault lies in the file's content rather than in reaching it.
+Result<void> checkReadable(sqlite3* db, bool& damaged) {
   // Reading the header and every page first: a file that is not a database, or is damaged, is
-  // refused before anything is written to it.
+  // found out before anything is written to it.
   auto check = sqlite::queryText(db, "PRAGMA quick_check");
   if (!check) {
     int code = sqlite3_errcode(db) & 0xff;
     // A file in WAL mode cannot even be read without creating its -shm file beside it.
     if (code == SQLITE_READONLY) return fail("cannot be written (the file or its folder is read-only)");
-    if (code == SQLITE_NOTADB) return fail("is not a database; it was left untouched");
-    if (code == SQLITE_CORRUPT) return fail("is damaged (" + check.error() + "); it was left untouched");
+    damaged =
+        code == SQLITE_NOTADB || code == SQLITE_CORRUPT || sqlite3_extended_errcode(db) == SQLITE_IOERR_SHORT_READ;
+    if (code == SQLITE_NOTADB) return fail("is not a database");
+    if (code == SQLITE_CORRUPT) return fail("is damaged (" + check.error() + ")");
     return fail("cannot be read: " + check.error());
   }
-  if (*check != "ok") return fail("is damaged (" + *check + "); it was left untouched");
+  damaged = *check != "ok";
+  if (damaged) return fail("is damaged (" + *check + ")");
   return {};
 }
 
-Result<void> checkOrCreateLayout(sqlite3* db) {
+Result<void> checkOrCreateLayout(sqlite3* db, bool& damaged) {
   auto version = sqlite::queryInteger(db, "PRAGMA user_version");
   if (!version) return fail("cannot be read: " + version.error());
+  damaged = true;
   if (*version > kLayoutVersion) {
-    return fail("was written by a newer version of the game (layout " + std::to_string(*version) +
-                "); it was left untouched");
+    return fail("was written by a newer version of the game (layout " + std::to_string(*version) + ")");
   }
-  if (*version == kLayoutVersion) return {};
+  if (*version < 0) return fail("has an unknown layout " + std::to_string(*version));
+  if (*version == kLayoutVersion) {
+    // The table the game reads and writes, with the columns it names.
+    auto columns = sqlite::queryInteger(
+        db, "SELECT count(*) FROM pragma_table_info('prefs') WHERE name IN ('key', 'kind', 'value')");
+    if (!columns) return fail("cannot be read: " + columns.error());
+    if (*columns != 3) return fail("has an unexpected layout (no prefs table with key, kind and value)");
+    damaged = false;
+    return {};
+  }
   auto tables = sqlite::queryInteger(db, "SELECT count(*) FROM sqlite_schema");
   if (!tables) return fail("cannot be read: " + tables.error());
-  if (*tables > 0) {
-    return fail(
-        "is a database of some other program (it has tables but no game preferences); it was "
-        "left untouched");
-  }
+  if (*tables > 0) return fail("is a database of some other program (it has tables but no game preferences)");
+  damaged = false;
   return {};
+}
+
+// The game's own table, exactly: keys declared as text (an integer key column rejects every text
+// key), and no trigger that could turn a write away.
+Result<void> checkSchema(sqlite3* db, bool& damaged) {
+  auto types = sqlite::queryText(db,
+                                 "SELECT group_concat(name || ':' || upper(type), ',') FROM "
+                                 "(SELECT name, type FROM pragma_table_info('prefs') ORDER BY cid)");
+  if (!types) return fail("cannot be read: " + types.error());
+  damaged = true;
+  if (*types != "key:TEXT,kind:INTEGER,value:")
+    return fail("has an unexpected layout (the prefs table holds " + *types + ")");
+  auto triggers = sqlite::queryInteger(db, "SELECT count(*) FROM sqlite_schema WHERE type = 'trigger'");
+  if (!triggers) return fail("cannot be read: " + triggers.error());
+  if (*triggers > 0) return fail("rejects writes (it has triggers of some other program)");
+  damaged = false;
+  return {};
+}
+
+// Looks at an existing file through a read-only connection, so that nothing in it or beside it
+// changes before it is known to be the game's.
+Result<void> validateExisting(const std::filesystem::path& file, bool& damaged) {
+  std::error_code ec;
+  if (!std::filesystem::exists(file, ec) || std::filesystem::file_size(file, ec) == 0) return {};
+  auto db = sqlite::openReadOnly(file);
+  if (!db) return fail("cannot be opened: " + db.error());
+  sqlite3_busy_timeout(db->get(), kOpenBusyTimeoutMs);
+  if (auto r = checkReadable(db->get(), damaged); !r) return r;
+  if (auto r = checkOrCreateLayout(db->get(), damaged); !r) return r;
+  auto version = sqlite::queryInteger(db->get(), "PRAGMA user_version");
+  if (version && *version == kLayoutVersion) return checkSchema(db->get(), damaged);
+  return {};
+}
+
+// A table that looks right can still refuse every write (keys declared as integers, a trigger that
+// aborts): every frame's commit would then fail and the player's progress be lost without a word.
+// One write is tried and rolled back before the store is used, so such a file is found at start.
+Result<void> checkWritable(sqlite3* db, bool& damaged) {
+  if (auto r = sqlite::exec(db, "BEGIN IMMEDIATE"); !r) return fail("cannot be written: " + r.error());
+  auto upsert = sqlite::prepare(db, kUpsert);
+  Result<void> result;
+  if (!upsert) {
+    damaged = true;
+    result = fail("has an unexpected layout: " + upsert.error());
+  } else {
+    static constexpr std::string_view kProbeKey = "stickdrive: write check";
+    sqlite3_bind_text(upsert->get(), 1, kProbeKey.data(), static_cast<int>(kProbeKey.size()), SQLITE_STATIC);
+    bindValue(upsert->get(), Value(std::string("ok")));
+    int rc = sqlite3_step(upsert->get());
+    if (rc != SQLITE_DONE) {
+      int code = rc & 0xff;
+      damaged = code == SQLITE_CONSTRAINT || code == SQLITE_MISMATCH || code == SQLITE_ERROR || code == SQLITE_CORRUPT;
+      result = fail("rejects writes: " + sqlite::describeError(db));
+    }
+  }
+  if (upsert) upsert->reset();  // finalised before the rollback
+  (void)sqlite::exec(db, "ROLLBACK");
+  return result;
+}
+
+std::string utcStamp() {
+  std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
+  return text;
+}
+
+// Moves the file and its log files to FILE.damaged-<time>[-N] (the log files keep their suffixes,
+// so SQLite pairs them again if someone opens the set-aside copy). Returns the new name.
+Result<std::filesystem::path> setAside(const std::filesystem::path& file) {
+  std::string base = file.string() + ".damaged-" + utcStamp();
+  std::filesystem::path target = base;
+  std::error_code ec;
+  for (int n = 2; std::filesystem::exists(target, ec) || std::filesystem::exists(target.string() + "-wal", ec); ++n) {
+    target = base + "-" + std::to_string(n);
+  }
+  // The log files first: a database left without them is only older, never torn.
+  for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+    std::filesystem::path from = file.string() + suffix;
+    if (!std::filesystem::exists(from, ec)) continue;
+    std::filesystem::rename(from, target.string() + suffix, ec);
+    if (ec) return fail("cannot move " + from.string() + " aside: " + ec.message());
+  }
+  std::filesystem::rename(file, target, ec);
+  if (ec) return fail("cannot move it aside: " + ec.message());
+  return target;
 }
 
 }  // namespace
 
 Result<std::unique_ptr<PrefStore>> PrefStore::open(const std::filesystem::path& file) {
+  bool damaged = false;
+  auto store = openAsItIs(file, damaged);
+  if (store || !damaged) return store;
+  auto moved = setAside(file);
+  if (!moved) return fail(store.error() + "; " + moved.error());
+  Log::line(store.error() + "; it was moved aside as " + moved->string() +
+            " and the game starts with fresh preferences");
+  damaged = false;
+  auto fresh = openAsItIs(file, damaged);
+  if (!fresh) return fail(store.error() + "; it was moved aside as " + moved->string() + ", but " + fresh.error());
+  return fresh;
+}
+
+Result<std::unique_ptr<PrefStore>> PrefStore::openAsItIs(const std::filesystem::path& file, bool& damaged) {
   auto state = std::make_unique<State>();
   state->file = file;
   state->where = "preference store " + file.string();
@@ -267,6 +380,7 @@ Result<std::unique_ptr<PrefStore>> PrefStore::open(const std::filesystem::path& 
     }
   }
 
+  if (auto r = validateExisting(file, damaged); !r) return state->error(r.error());
   auto db = sqlite::openReadWrite(file);
   if (!db) return state->error("cannot be opened: " + db.error());
   state->db = std::move(db).value();
@@ -274,8 +388,11 @@ Result<std::unique_ptr<PrefStore>> PrefStore::open(const std::filesystem::path& 
   if (sqlite3_db_readonly(raw, "main") == 1) return state->error("cannot be written (it is read-only)");
   sqlite3_busy_timeout(raw, kOpenBusyTimeoutMs);
 
-  if (auto r = checkReadable(raw); !r) return state->error(r.error());
-  if (auto r = checkOrCreateLayout(raw); !r) return state->error(r.error());
+  if (auto r = checkReadable(raw, damaged); !r) return state->error(r.error());
+  if (auto r = checkOrCreateLayout(raw, damaged); !r) return state->error(r.error());
+  if (auto layout = sqlite::queryInteger(raw, "PRAGMA user_version"); layout && *layout == kLayoutVersion) {
+    if (auto r = checkWritable(raw, damaged); !r) return state->error(r.error());
+  }
 
   if (auto fresh = sqlite::queryInteger(raw, "PRAGMA user_version"); fresh && *fresh == 0) {
     // Every commit appends whole pages to the log; the store is a few dozen small rows, and 1 KiB

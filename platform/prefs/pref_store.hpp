@@ -27,8 +27,11 @@ using PrefValue = std::variant<int, float, std::string>;
 class PrefStore {
  public:
   // Opens the file, creating it and its folders when missing. A file that is not a preference
-  // database, is damaged, or cannot be read and written is an error naming the file; such a file
-  // is left exactly as it was.
+  // database of this game, is damaged, or rejects a write is checked before anything is changed in
+  // it, then moved aside whole (with its log files) as FILE.damaged-<UTC time> and a fresh store is
+  // started in its place, with a warning in the log: the player keeps playing, and the old bytes
+  // are kept for whoever wants to look at them. A file that cannot be read or written at all
+  // (permissions, a folder in the way) is an error naming the file, and is left as it was.
   static Result<std::unique_ptr<PrefStore>> open(const std::filesystem::path& file);
 
   // Closes the store if close() was not called; a failure is written to the log.
@@ -63,6 +66,8 @@ class PrefStore {
 
  private:
   struct State;
+  // Opens the file as it is; `damaged` tells whether a failure was the file's own content.
+  static Result<std::unique_ptr<PrefStore>> openAsItIs(const std::filesystem::path& file, bool& damaged);
   explicit PrefStore(std::unique_ptr<State> state);
   std::unique_ptr<State> state_;
 };

@@ -26,6 +26,15 @@ Result<Connection> openReadWrite(const std::filesystem::path& file) {
   return db;
 }
 
+Result<Connection> openReadOnly(const std::filesystem::path& file) {
+  sqlite3* raw = nullptr;
+  int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+  Connection db(raw);
+  if (rc != SQLITE_OK) return fail(describeError(db.get()));
+  sqlite3_extended_result_codes(db.get(), 1);
+  return db;
+}
+
 Result<Statement> prepare(sqlite3* db, std::string_view sql) {
   sqlite3_stmt* raw = nullptr;
   int rc = sqlite3_prepare_v3(db, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &raw, nullptr);

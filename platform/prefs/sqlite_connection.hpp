@@ -27,6 +27,10 @@ using Statement = std::unique_ptr<sqlite3_stmt, FinalizeStatement>;
 // one thread only, so SQLite's per-connection mutex is left out.
 Result<Connection> openReadWrite(const std::filesystem::path& file);
 
+// Opens a read-only connection to an existing file, to look at it before anything is changed (a
+// read-write one would already empty a stray log file beside it into the database on closing).
+Result<Connection> openReadOnly(const std::filesystem::path& file);
+
 Result<Statement> prepare(sqlite3* db, std::string_view sql);
 
 // Runs statements that return no rows of interest.
