@@ -245,4 +245,29 @@ TEST(LevelGenerator, NeverTouchesAFileOutsideTheContentFolder) {
   EXPECT_EQ(text, "precious");
 }
 
+// A preference file the game cannot use is set aside whole and the game plays on with fresh
+// preferences, warning on the terminal; the next start finds a healthy store and says nothing.
+TEST(Game, StartsOnADamagedPreferenceFileAndSetsItAside) {
+  ScratchFolder scratch("damaged-prefs");
+  scratch.write("data/prefs.sqlite", "coins=5\nscore=3\n");
+  const std::string run =
+      std::string(STICKDRIVE_BINARY) + " --headless --data-dir " + (scratch / "data").string() + " --frames 5";
+  const ProgramRun first = shell(run);
+  EXPECT_EQ(first.status, 0) << first.output;
+  EXPECT_NE(first.output.find("is not a database; it was moved aside as"), std::string::npos) << first.output;
+  int setAside = 0;
+  for (const auto& entry : fs::directory_iterator(scratch / "data")) {
+    if (!entry.path().filename().string().starts_with("prefs.sqlite.damaged-")) continue;
+    ++setAside;
+    std::ifstream in(entry.path());
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()),
+              "coins=5\nscore=3\n");
+  }
+  EXPECT_EQ(setAside, 1);
+
+  const ProgramRun second = shell(run);
+  EXPECT_EQ(second.status, 0) << second.output;
+  EXPECT_EQ(second.output.find("moved aside"), std::string::npos) << second.output;
+}
+
 }  // namespace
