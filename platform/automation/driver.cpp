@@ -88,14 +88,14 @@ std::vector<Component*> Driver::findComponents(const std::string& type) const {
   return found;
 }
 
-Result<Component*> Driver::resolveComponent(const std::string& spec) const {
-  const auto at = spec.find('@');
+Result<Component*> Driver::resolveComponent(const std::string& address) const {
+  const auto at = address.find('@');
   if (at == std::string::npos) {
-    Component* c = findComponent(spec);
-    if (!c) return fail("no active component of type " + clipForMessage(spec));
+    Component* c = findComponent(address);
+    if (!c) return fail("no active component of type " + clipForMessage(address));
     return c;
   }
-  const std::string type = spec.substr(0, at), path = spec.substr(at + 1);
+  const std::string type = address.substr(0, at), path = address.substr(at + 1);
   GameObject* o = runtime_.engine().findByPath(path);
   if (!o) return fail("no object at \"" + clipForMessage(path) + "\"");
   for (auto& c : o->components())

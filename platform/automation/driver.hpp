@@ -54,7 +54,7 @@ class Driver {
   // Every active component of that type, in scene order.
   std::vector<Component*> findComponents(const std::string& type) const;
   // "TYPE" (the first active one) or "TYPE@PATH" (the one on the object at PATH), or why there is none.
-  Result<Component*> resolveComponent(const std::string& spec) const;
+  Result<Component*> resolveComponent(const std::string& address) const;
 
  private:
   void addSceneCommands();

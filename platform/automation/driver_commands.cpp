@@ -158,11 +158,11 @@ void Driver::addInspectionCommands() {
   });
   addCommand("call", [this](const Args& a) -> Result<void> {
     if (a.words.size() < 2) return usage("call TYPE[@PATH] METHOD");
-    const std::string spec = middleWords(a);
-    auto c = resolveComponent(spec);
+    const std::string address = middleWords(a);
+    auto c = resolveComponent(address);
     if (!c) return fail(c.error());
     if (!ComponentRegistry::call(**c, a.words.back()))
-      return fail("the component " + spec + " has no handler " + clipForMessage(a.words.back()));
+      return fail("the component " + address + " has no handler " + clipForMessage(a.words.back()));
     return {};
   });
 }
@@ -278,10 +278,10 @@ Result<void> Driver::print(const Args& a) {
   }
   if (what == "field") {
     if (a.words.size() < 3) return usage("print field TYPE[@PATH] FIELD");
-    Args spec;
-    spec.words.assign(a.words.begin() + 1, a.words.end());
-    spec.rest = a.restAfter(1);
-    const std::string name = middleWords(spec);
+    Args address;
+    address.words.assign(a.words.begin() + 1, a.words.end());
+    address.rest = a.restAfter(1);
+    const std::string name = middleWords(address);
     auto c = resolveComponent(name);
     if (!c) return fail(c.error());
     const FieldSpec* f = typeOf(**c)->field(a.words.back());
