@@ -299,7 +299,9 @@ Result<void> checkWritable(sqlite3* db, bool& damaged) {
   } else {
     static constexpr std::string_view kProbeKey = "stickdrive: write check";
     sqlite3_bind_text(upsert->get(), 1, kProbeKey.data(), static_cast<int>(kProbeKey.size()), SQLITE_STATIC);
-    bindValue(upsert->get(), Value(std::string("ok")));
+    // Bound without a copy: the value must outlive the step that reads it.
+    const Value probeValue = std::string("ok");
+    bindValue(upsert->get(), probeValue);
     int rc = sqlite3_step(upsert->get());
     if (rc != SQLITE_DONE) {
       int code = rc & 0xff;
