@@ -39,18 +39,9 @@ void GameControler::start() {
 }
 
 void GameControler::update() {
-  const auto shown = [](const engine::ObjectRef& panel) { return panel && panel->activeInHierarchy(); };
-  switch (LevelPauseKeyPressed(engine().input(), shown(PanelPause), shown(PanelgameWin) || shown(panelOver),
-                               engine().timeScale())) {
-    case LevelPauseKey::Pause:
-      btnPause();
-      break;
-    case LevelPauseKey::Resume:
-      btnContinueGame();
-      break;
-    case LevelPauseKey::None:
-      break;
-  }
+  HandleLevelPauseKeys(
+      engine().input(), PanelPause, PanelShown(PanelgameWin) || PanelShown(panelOver), engine().timeScale(),
+      [this] { btnPause(); }, [this] { btnContinueGame(); });
 }
 
 void GameControler::CameraSetting() {

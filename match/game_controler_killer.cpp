@@ -97,18 +97,10 @@ bool GameControlerKiller::canLeaveTo(const std::string& name, const char* button
 }
 
 void GameControlerKiller::update() {
-  const auto shown = [](const engine::ObjectRef& panel) { return panel && panel->activeInHierarchy(); };
-  const bool resultShown = shown(PanelgameWin) || shown(panelOver) || shown(panelRewardX2Coin);
-  switch (LevelPauseKeyPressed(engine().input(), shown(PanelPause), resultShown, engine().timeScale())) {
-    case LevelPauseKey::Pause:
-      btnPause();
-      break;
-    case LevelPauseKey::Resume:
-      btnContinueGame();
-      break;
-    case LevelPauseKey::None:
-      break;
-  }
+  const bool resultShown = PanelShown(PanelgameWin) || PanelShown(panelOver) || PanelShown(panelRewardX2Coin);
+  HandleLevelPauseKeys(
+      engine().input(), PanelPause, resultShown, engine().timeScale(), [this] { btnPause(); },
+      [this] { btnContinueGame(); });
 }
 
 void GameControlerKiller::btnPause() {
