@@ -175,7 +175,10 @@ int runGame(const Options& options, const char* argv0) {
   // The driver listens from the start, so the first scene's own events (its log lines, its load)
   // reach the script's output too.
   std::unique_ptr<engine::Driver> driver;
-  if (options.script) driver = std::make_unique<engine::Driver>(runtime, events);
+  if (options.script) {
+    driver = std::make_unique<engine::Driver>(runtime, events);
+    driver->setScreenshotSize(options.width, options.height);
+  }
   if (driver) addAutopilotCommands(*driver);
 
   if (auto loaded = engine.loadSceneNow(options.scene); !loaded) {
@@ -192,22 +195,26 @@ int runGame(const Options& options, const char* argv0) {
     }
   }
 
+  // A script's exit status; the end-of-run screenshot is still taken after it.
+  int scriptStatus = 0;
   if (driver) {
-    if (*options.script == "-") return driver->run(std::cin, false);
-    std::error_code ec;
-    if (fs::is_directory(*options.script, ec)) {
-      std::fprintf(stderr, "stickdrive: the script %s is a folder, not a file of commands\n", options.script->c_str());
-      return 2;
+    if (*options.script == "-") {
+      scriptStatus = driver->run(std::cin, false);
+    } else {
+      std::error_code ec;
+      if (fs::is_directory(*options.script, ec)) {
+        std::fprintf(stderr, "stickdrive: the script %s is a folder, not a file of commands\n",
+                     options.script->c_str());
+        return 2;
+      }
+      std::ifstream file(*options.script);
+      if (!file) {
+        std::fprintf(stderr, "stickdrive: cannot read the script %s\n", options.script->c_str());
+        return 1;
+      }
+      scriptStatus = driver->run(file, true);
     }
-    std::ifstream file(*options.script);
-    if (!file) {
-      std::fprintf(stderr, "stickdrive: cannot read the script %s\n", options.script->c_str());
-      return 1;
-    }
-    return driver->run(file, true);
-  }
-
-  if (window) {
+  } else if (window) {
     engine.app().setUrlOpener(openInBrowser);
     restoreWindow(runtime, *window, options);
     runWindow(runtime, *window, dataDir, [&played] { return played && !played->matched; });
@@ -234,6 +241,7 @@ int runGame(const Options& options, const char* argv0) {
     std::fprintf(stderr, "stickdrive: %s\n", closed.error().c_str());
     return 1;
   }
+  if (driver) return scriptStatus;
   if (scratch) {
     if (!played) {
       std::fprintf(stderr, "stickdrive: the replay was stopped before its end\n");

@@ -1,8 +1,15 @@
 #include "targets/finish.hpp"
 
+#include <algorithm>
+
 #include "platform/core/game_object.hpp"
 #include "platform/core/log.hpp"
 
 void finish::onTriggerEnter(engine::Component& other) {
-  if (other.gameObject().compareTag("flag")) engine::Log::debug("游戏胜利");
+  engine::GameObject& flag = other.gameObject();
+  if (!flag.compareTag("flag")) return;
+  const engine::ObjectRef reached(flag);
+  if (std::find(reachedFlags_.begin(), reachedFlags_.end(), reached) != reachedFlags_.end()) return;
+  reachedFlags_.push_back(reached);
+  engine::Log::debug("游戏胜利");
 }

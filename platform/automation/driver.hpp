@@ -13,6 +13,7 @@
 
 #include "platform/automation/event_stream.hpp"
 #include "platform/core/result.hpp"
+#include "platform/render/software/screenshot.hpp"
 #include "platform/runtime/runtime.hpp"
 
 namespace engine {
@@ -44,6 +45,11 @@ class Driver {
   // Facilities that land later add their commands here (physics: teleport, contact; rendering:
   // screenshot; the game: autopilot).
   void addCommand(const std::string& name, Command command) { commands_[name] = std::move(command); }
+  // The size of the `screenshot` command's images: the program's `--size`, as `--screenshot` uses.
+  void setScreenshotSize(int width, int height) {
+    screenshotWidth_ = width;
+    screenshotHeight_ = height;
+  }
   void answer(const nlohmann::json& value);
 
   Runtime& runtime() { return runtime_; }
@@ -73,6 +79,7 @@ class Driver {
   int logSink_ = 0;
   int sceneListener_ = 0;
   bool quit_ = false;
+  int screenshotWidth_ = kScreenshotWidth, screenshotHeight_ = kScreenshotHeight;
 };
 
 // A host transport that writes every message to the host as a driver event.

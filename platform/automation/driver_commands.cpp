@@ -207,7 +207,7 @@ void Driver::addPhysicsCommands() {
 void Driver::addOutputCommands() {
   addCommand("screenshot", [this](const Args& a) -> Result<void> {
     if (a.rest.empty()) return usage("screenshot FILE");
-    return saveScreenshot(runtime_.engine(), a.rest);
+    return saveScreenshot(runtime_.engine(), a.rest, screenshotWidth_, screenshotHeight_);
   });
 }
 

@@ -3,13 +3,13 @@
 // error naming it (exit 1), and the player's own data folder is never touched.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 
 #include "platform/replay/replay.hpp"
+#include "tests/support/scratch_folder.hpp"
 
 namespace fs = std::filesystem;
 
@@ -34,12 +34,9 @@ Ran run(const std::string& arguments) {
 
 class ReplayProgram : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("stickdrive-replay-program-" + std::to_string(::getpid()));
-    fs::create_directories(dir_ / "home");
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-  fs::path dir_;
+  void SetUp() override { fs::create_directories(dir_ / "home"); }
+  ScratchFolder scratch_{"replay-program"};
+  const fs::path dir_ = scratch_.path();
   const fs::path golden_ = fs::path(STICKDRIVE_GOLDEN_DIR) / "lv20-vehicle1-falls.sdreplay";
 };
 

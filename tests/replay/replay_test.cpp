@@ -1,7 +1,6 @@
 // A table of runs, each recorded in one game and re-simulated in a fresh one: every run must end in
 // exactly the state it was recorded in (bodies, store, labels). Then the files themselves: a replay of
 // another version is refused, a damaged or foreign file is an error that says so.
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -15,6 +14,7 @@
 #include "platform/replay/replay_library.hpp"
 #include "platform/ui/ui_system.hpp"
 #include "tests/replay/replay_support.hpp"
+#include "tests/support/scratch_folder.hpp"
 
 using namespace replaytest;
 namespace fs = std::filesystem;
@@ -254,16 +254,12 @@ TEST(ReplayFiles, EverythingComesBackAsItWasWritten) {
 
 class ReplayFileErrors : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("stickdrive-replay-files-" + std::to_string(::getpid()));
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
   fs::path write(const std::string& name, const std::vector<std::uint8_t>& bytes) {
     std::ofstream(dir_ / name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     return dir_ / name;
   }
-  fs::path dir_;
+  ScratchFolder scratch_{"replay-files"};
+  const fs::path dir_ = scratch_.path();
 };
 
 TEST_F(ReplayFileErrors, AnotherVersionsReplayIsRefusedSayingWhy) {

@@ -34,6 +34,22 @@ TEST(Finish, WritesTheWinLineOnlyForTheFlag) {
   EXPECT_EQ(finishLines(h), 1);
 }
 
+// The flag set down on a resting vehicle: its body and its trigger box both start touching the flag
+// in the same physics step, each reports the contact, and the win is still written once.
+TEST(Finish, AFlagTouchedByTwoCollidersAtOnceWritesTheLineOnce) {
+  GameHarness h;
+  startLevel(h);
+  h.run("frames 60");  // the vehicle settles on the ground
+  const engine::GameObject* car = h.engine().findByPath("player0");
+  ASSERT_NE(car, nullptr);
+  const engine::Vec3 at = car->position();
+  h.run("teleport Flag " + std::to_string(at.x) + " " + std::to_string(at.y - 1.0f) + "\nframes 2");
+  EXPECT_EQ(finishLines(h), 1);
+  EXPECT_TRUE(logged(h, "游戏胜利"));
+  h.run("frames 120");  // the win panel opens; the vehicle stays on the flag
+  EXPECT_EQ(finishLines(h), 1);
+}
+
 // A hit effect as a level would hold it: an inactive object with a particle system of 0.5 s.
 engine::GameObject& hitEffect(GameHarness& h, bool withParticles) {
   engine::GameObject& o = h.engine().createObject("hit");

@@ -1,0 +1,99 @@
+# Fails when a test source outside tests/support makes a scratch folder of its own: it names the
+# system's temporary folder (temp_directory_path, TMPDIR, a "/tmp" path) or makes a folder there
+# (mkdtemp). Every test's scratch space goes through tests/support's ScratchFolder, which names each
+# folder after its test and process and removes it, also after a test took permissions away, so runs
+# side by side never share a folder and nothing is left behind. Comments are not looked at; benchmarks
+# (bench/) are outside tests/ and keep their own helper.
+#
+#   cmake -DSOURCE_DIR=<top of the tree> -P scratch_folders.cmake
+#   cmake -DSELF_TEST_DIR=<scratch folder> -P scratch_folders.cmake   (shows the check catches faults)
+cmake_minimum_required(VERSION 3.20)
+
+# What gives a scratch folder away, and what to say about it.
+set(scratch_patterns "temp_directory_path" "mkdtemp[ \t]*\\(" "TMPDIR" "\"/tmp(/|\")")
+set(scratch_names "temp_directory_path" "mkdtemp" "TMPDIR" "a /tmp path")
+
+# Appends one line per file and pattern under `root`/tests to VIOLATIONS.
+function(check_tree root)
+  set(violations "")
+  file(GLOB_RECURSE sources LIST_DIRECTORIES false RELATIVE ${root}
+    ${root}/tests/*.cpp ${root}/tests/*.hpp ${root}/tests/*.h ${root}/tests/*.c)
+  list(LENGTH scratch_patterns pattern_count)
+  math(EXPR last "${pattern_count} - 1")
+  foreach(source ${sources})
+    if(source MATCHES "^tests/support/")
+      continue()
+    endif()
+    # One list entry a line: the characters CMake's lists treat specially are put aside first.
+    file(READ ${root}/${source} text)
+    string(REPLACE ";" "<semicolon>" text "${text}")
+    string(REPLACE "[" "<open>" text "${text}")
+    string(REPLACE "]" "<close>" text "${text}")
+    string(REPLACE "\\" "<backslash>" text "${text}")
+    string(REPLACE "\n" ";" lines "${text}")
+    foreach(i RANGE ${last})
+      list(GET scratch_patterns ${i} pattern)
+      list(GET scratch_names ${i} name)
+      set(number 0)
+      foreach(line IN LISTS lines)
+        math(EXPR number "${number} + 1")
+        string(REGEX REPLACE "^[ \t]*//.*$" "" code "${line}")
+        string(REGEX REPLACE "[ \t]//[^\"]*$" "" code "${code}")
+        if(code MATCHES "${pattern}")
+          list(APPEND violations "${source}:${number}: uses ${name} (make scratch folders with tests/support's ScratchFolder)")
+          break()
+        endif()
+      endforeach()
+    endforeach()
+  endforeach()
+  set(VIOLATIONS ${violations} PARENT_SCOPE)
+endfunction()
+
+function(write_fixture root path)
+  string(REPLACE ";" "\n" text "${ARGN}")
+  file(WRITE ${root}/${path} "${text}\n")
+endfunction()
+
+if(DEFINED SELF_TEST_DIR)
+  set(root ${SELF_TEST_DIR}/scratch_folders_tree)
+  file(REMOVE_RECURSE ${root})
+  write_fixture(${root} tests/support/scratch_folder.cpp "path_ = fs::temp_directory_path() / name")
+  write_fixture(${root} tests/prefs/own_folder.cpp "  dir_ = fs::temp_directory_path() / \"x\"")
+  write_fixture(${root} tests/replay/mkd.cpp "char dir[] = \"/tmp/stickdrive-XXXXXX\"" "mkdtemp(dir)")
+  write_fixture(${root} tests/host/env.hpp "const char* t = std::getenv(\"TMPDIR\")")
+  write_fixture(${root} tests/ui/bare_tmp.cpp "fs::path p(\"/tmp\")")
+  write_fixture(${root} tests/ui/good.cpp "ScratchFolder scratch{\"ui\"}" "std::FILE* f = std::tmpfile()"
+    "const char* t = \"/tmpl\"")
+  write_fixture(${root} tests/ui/comment.cpp "// not temp_directory_path: ScratchFolder" "int x = 1  // nor /tmp")
+  write_fixture(${root} bench/own.cpp "fs::path d = fs::temp_directory_path()")
+  check_tree(${root})
+  file(REMOVE_RECURSE ${root})
+  # mkd.cpp holds two faults: its /tmp path and its mkdtemp.
+  set(expected "tests/prefs/own_folder.cpp:1" "tests/replay/mkd.cpp:1" "tests/replay/mkd.cpp:2" "tests/host/env.hpp:1"
+    "tests/ui/bare_tmp.cpp:1")
+  list(LENGTH VIOLATIONS count)
+  list(LENGTH expected expected_count)
+  if(NOT count EQUAL expected_count)
+    string(REPLACE ";" "\n  " shown "${VIOLATIONS}")
+    message(FATAL_ERROR "scratch folder check self test: expected ${expected_count} faults, found ${count}:\n  ${shown}")
+  endif()
+  foreach(place ${expected})
+    string(FIND "${VIOLATIONS}" "${place}:" at)
+    if(at EQUAL -1)
+      message(FATAL_ERROR "scratch folder check self test: the scratch folder at ${place} went unnoticed")
+    endif()
+  endforeach()
+  message(STATUS "scratch folder check self test: all ${count} own scratch folders found, nothing else")
+  return()
+endif()
+
+if(NOT DEFINED SOURCE_DIR)
+  message(FATAL_ERROR "usage: cmake -DSOURCE_DIR=<top of the tree> -P scratch_folders.cmake")
+endif()
+check_tree(${SOURCE_DIR})
+if(VIOLATIONS)
+  list(LENGTH VIOLATIONS count)
+  string(REPLACE ";" "\n  " shown "${VIOLATIONS}")
+  message(FATAL_ERROR "${count} test scratch folder(s) made outside ScratchFolder:\n  ${shown}")
+endif()
+message(STATUS "every test makes its scratch folders with ScratchFolder")
