@@ -245,29 +245,6 @@ void Engine::keepAcrossLoads(GameObject& object) {
   }
 }
 
-void Engine::forEachActiveObject(const std::function<bool(GameObject&)>& visit) const {
-  std::function<bool(GameObject&)> walk = [&](GameObject& o) {
-    if (o.destroyed() || !o.activeSelf()) return false;
-    if (visit(o)) return true;
-    for (auto& c : o.children())
-      if (walk(*c)) return true;
-    return false;
-  };
-  for (auto* list : {&sceneRoots_, &keptRoots_})
-    for (auto& r : *list)
-      if (walk(*r)) return;
-}
-
-void Engine::forEachObject(const std::function<void(GameObject&)>& visit) const {
-  std::function<void(GameObject&)> walk = [&](GameObject& o) {
-    if (o.destroyed()) return;
-    visit(o);
-    for (auto& c : o.children()) walk(*c);
-  };
-  for (auto* list : {&sceneRoots_, &keptRoots_})
-    for (auto& r : *list) walk(*r);
-}
-
 GameObject* Engine::findByPath(std::string_view path) const {
   while (!path.empty() && path.front() == '/') path.remove_prefix(1);
   const auto slash = path.find('/');

@@ -116,10 +116,21 @@ class Engine {
   }
   // The same by registered type name.
   Component* findFirstByTypeName(std::string_view typeName) const;
-  // Visits active objects depth first until the visitor returns true.
-  void forEachActiveObject(const std::function<bool(GameObject&)>& visit) const;
-  // Visits every live object (active or not).
-  void forEachObject(const std::function<void(GameObject&)>& visit) const;
+  // Visits active objects depth first until the visitor (bool(GameObject&)) returns true. A template,
+  // not a std::function: lookups walk the whole scene every frame, and each object visited would
+  // otherwise cost two indirect calls.
+  template <class Visit>
+  void forEachActiveObject(Visit&& visit) const {
+    for (auto* list : {&sceneRoots_, &keptRoots_})
+      for (auto& r : *list)
+        if (walkActive(*r, visit)) return;
+  }
+  // Visits every live object (active or not), with a visitor void(GameObject&).
+  template <class Visit>
+  void forEachObject(Visit&& visit) const {
+    for (auto* list : {&sceneRoots_, &keptRoots_})
+      for (auto& r : *list) walkAll(*r, visit);
+  }
 
   // ---- Scenes ----
   // Asks for a scene; it replaces the loaded one at the end of the frame. An unknown or bad scene is
@@ -154,6 +165,21 @@ class Engine {
   std::shared_ptr<GameObject> takeRoot(GameObject& root);
 
  private:
+  template <class Visit>
+  static bool walkActive(GameObject& o, Visit& visit) {
+    if (o.destroyed() || !o.activeSelf()) return false;
+    if (visit(o)) return true;
+    for (auto& c : o.children())
+      if (walkActive(*c, visit)) return true;
+    return false;
+  }
+  template <class Visit>
+  static void walkAll(GameObject& o, Visit& visit) {
+    if (o.destroyed()) return;
+    visit(o);
+    for (auto& c : o.children()) walkAll(*c, visit);
+  }
+
   void wake(Component& c);
   void enable(Component& c);
   void disable(Component& c);

@@ -6,21 +6,26 @@
 namespace engine {
 
 ObjectRef::ObjectRef(const GameObject* object) {
-  if (object) target_ = const_cast<GameObject*>(object)->weak_from_this();
+  if (!object) return;
+  address_ = const_cast<GameObject*>(object);
+  target_ = address_->weak_from_this();
 }
 
 GameObject* ObjectRef::get() const {
-  GameObject* o = target_.lock().get();
-  return (o && !o->destroyed()) ? o : nullptr;
+  // An object nobody owns (still being made, or already freed) reads as empty, as a lock would.
+  if (!address_ || target_.expired()) return nullptr;
+  return address_->destroyed() ? nullptr : address_;
 }
 
 ComponentRefBase::ComponentRefBase(const Component* component) {
-  if (component) target_ = const_cast<Component*>(component)->weak_from_this();
+  if (!component) return;
+  address_ = const_cast<Component*>(component);
+  target_ = address_->weak_from_this();
 }
 
 Component* ComponentRefBase::getBase() const {
-  Component* c = target_.lock().get();
-  return (c && !c->destroyed()) ? c : nullptr;
+  if (!address_ || target_.expired()) return nullptr;
+  return address_->destroyed() ? nullptr : address_;
 }
 
 }  // namespace engine

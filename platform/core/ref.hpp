@@ -1,6 +1,11 @@
 #pragma once
 // Handles to objects and components that read as empty once their target is destroyed.
 // Game code keeps these, never raw pointers, across frames.
+//
+// Each keeps the target's address beside a weak reference to it: reading one asks only whether the
+// target still lives (its count is not zero), without locking it, which would be two atomic
+// operations on every read of every handle in every frame. Targets live and die on the game thread,
+// which is the only thread that reads handles.
 #include <memory>
 
 namespace engine {
@@ -22,6 +27,7 @@ class ObjectRef {
   bool operator==(const ObjectRef& other) const { return get() == other.get(); }
 
  private:
+  GameObject* address_ = nullptr;
   std::weak_ptr<GameObject> target_;
 };
 
@@ -32,6 +38,7 @@ class ComponentRefBase {
   Component* getBase() const;
 
  private:
+  Component* address_ = nullptr;
   std::weak_ptr<Component> target_;
 };
 

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 
 #include "platform/core/game_object.hpp"
 #include "platform/physics/collider2d.hpp"
@@ -29,9 +28,10 @@ constexpr float kSteepFall = 0.21f;
 // The nearest solid fixture along a ray that is not part of the vehicle.
 class NearestSolid : public b2RayCastCallback {
  public:
-  explicit NearestSolid(const std::function<bool(const b2Body*)>& own) : own_(own) {}
+  explicit NearestSolid(const std::vector<const b2Body*>& own) : own_(own) {}
   float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal, float fraction) override {
-    if (fixture->IsSensor() || own_(fixture->GetBody())) return -1;  // look through it
+    if (fixture->IsSensor() || std::find(own_.begin(), own_.end(), fixture->GetBody()) != own_.end())
+      return -1;  // look through it
     // Loose things on the road (crates, bales) are knocked aside, not driven on: the road is what
     // lies under them; so are the stickmen standing still (kinematic) until the vehicle runs into
     // them. A moving body tagged as ground is a plank of a bridge.
@@ -49,7 +49,7 @@ class NearestSolid : public b2RayCastCallback {
   b2Vec2 hitPoint{0, 0}, hitNormal{0, 1};
 
  private:
-  const std::function<bool(const b2Body*)>& own_;
+  const std::vector<const b2Body*>& own_;
 };
 
 }  // namespace
@@ -105,10 +105,11 @@ Vec2 VehicleProbe::position() const {
   return chassis_ ? chassis_->position() : Vec2{};
 }
 
-bool VehicleProbe::isOwn(const b2Body* body) const {
+void VehicleProbe::gatherOwnBodies() const {
+  ownBodies_.clear();
   for (const auto& part : parts_)
-    if (part && part->box2dBody() == body) return true;
-  return false;
+    if (part)
+      if (const b2Body* body = part->box2dBody()) ownBodies_.push_back(body);
 }
 
 bool VehicleProbe::touching(const engine::Rigidbody2D* wheel) {
@@ -121,12 +122,10 @@ bool VehicleProbe::touching(const engine::Rigidbody2D* wheel) {
   return false;
 }
 
-VehicleProbe::Hit VehicleProbe::groundBelow(engine::Engine& engine, Vec2 from, float depth) const {
+VehicleProbe::Hit VehicleProbe::groundBelow(engine::PhysicsWorld* physics, Vec2 from, float depth) const {
   Hit hit;
-  auto* physics = engine.system<engine::PhysicsWorld>();
   if (!physics) return hit;
-  const std::function<bool(const b2Body*)> own = [this](const b2Body* b) { return isOwn(b); };
-  NearestSolid ray(own);
+  NearestSolid ray(ownBodies_);
   physics->box2d().RayCast(&ray, {from.x, from.y}, {from.x, from.y - depth});
   if (!ray.found) return hit;
   hit.found = true;
@@ -136,10 +135,10 @@ VehicleProbe::Hit VehicleProbe::groundBelow(engine::Engine& engine, Vec2 from, f
   return hit;
 }
 
-float VehicleProbe::slopeAround(engine::Engine& engine, float x, float fromY, bool& seen) const {
+float VehicleProbe::slopeAround(engine::PhysicsWorld* physics, float x, float fromY, bool& seen) const {
   // Two rays a metre either side give the lie of the ground, not of one edge of it.
-  const Hit a = groundBelow(engine, {x - 1.0f, fromY}, 80);
-  const Hit b = groundBelow(engine, {x + 1.0f, fromY}, 80);
+  const Hit a = groundBelow(physics, {x - 1.0f, fromY}, 80);
+  const Hit b = groundBelow(physics, {x + 1.0f, fromY}, 80);
   seen = a.found && b.found;
   if (!seen) return a.found ? a.slope : (b.found ? b.slope : 0);
   return std::atan2(b.point.y - a.point.y, b.point.x - a.point.x) * engine::kRadToDeg;
@@ -148,6 +147,9 @@ float VehicleProbe::slopeAround(engine::Engine& engine, float x, float fromY, bo
 VehicleReading VehicleProbe::read(engine::Engine& engine) const {
   VehicleReading r;
   if (!attached()) return r;
+  // Some fifty rays a frame: the world and the vehicle's own bodies are looked up once for all.
+  auto* physics = engine.system<engine::PhysicsWorld>();
+  gatherOwnBodies();
   r.pitch = std::remainder(chassis_->rotation(), 360.0f);
   r.angularVelocity = chassis_->angularVelocity();
   const Vec2 v = chassis_->velocity();
@@ -160,9 +162,9 @@ VehicleReading VehicleProbe::read(engine::Engine& engine) const {
   const Vec2 back = backWheel_->position(), front = frontWheel_->position();
   const float top = std::max({at.y, back.y, front.y}) + 1.5f;
   // The ground under the wheels: its slope is what the body should lie at.
-  const Hit underBack = groundBelow(engine, {back.x, top}, 80);
-  const Hit underFront = groundBelow(engine, {front.x, top}, 80);
-  const Hit under = groundBelow(engine, {at.x, top}, 80);
+  const Hit underBack = groundBelow(physics, {back.x, top}, 80);
+  const Hit underFront = groundBelow(physics, {front.x, top}, 80);
+  const Hit under = groundBelow(physics, {at.x, top}, 80);
   r.groundSeen = under.found || underBack.found || underFront.found;
   if (underBack.found && underFront.found && front.x - back.x > 0.5f)
     r.groundSlope =
@@ -178,13 +180,13 @@ VehicleReading VehicleProbe::read(engine::Engine& engine) const {
   r.landingSlope = r.groundSlope;
   for (float t = step; t <= 3.0f; t += step) {
     const Vec2 p{at.x + v.x * t, at.y + v.y * t - kGravity * t * t / 2};
-    const Hit g = groundBelow(engine, {p.x, std::max(top, p.y + 3)}, 120);
+    const Hit g = groundBelow(physics, {p.x, std::max(top, p.y + 3)}, 120);
     if (g.found && p.y > g.point.y + 0.05f) continue;
     if (t > step * 1.5f) {
       r.flightTime = t;
       r.landingDrop = level - (g.found ? g.point.y : p.y);
       bool seen = false;
-      const float slope = slopeAround(engine, p.x, std::max(top, p.y + 3), seen);
+      const float slope = slopeAround(physics, p.x, std::max(top, p.y + 3), seen);
       if (seen) r.landingSlope = slope;
     }
     break;
@@ -195,7 +197,7 @@ VehicleReading VehicleProbe::read(engine::Engine& engine) const {
   float road[kAhead + 1];
   bool seen[kAhead + 1], loose[kAhead + 1];
   for (int d = 0; d <= kAhead; ++d) {
-    const Hit g = groundBelow(engine, {at.x + static_cast<float>(d), top + 2}, 120);
+    const Hit g = groundBelow(physics, {at.x + static_cast<float>(d), top + 2}, 120);
     seen[d] = g.found;
     loose[d] = g.loose;
     road[d] = g.found ? g.point.y : level - 100;

@@ -14,6 +14,10 @@
 
 class b2Body;
 
+namespace engine {
+class PhysicsWorld;
+}
+
 namespace autopilot {
 
 class VehicleProbe {
@@ -29,7 +33,8 @@ class VehicleProbe {
   engine::GameObject* vehicle() const;
 
  private:
-  bool isOwn(const b2Body* body) const;
+  // The vehicle's own bodies, which rays look through, as they are at the start of a reading.
+  void gatherOwnBodies() const;
   struct Hit {
     bool found = false;
     engine::Vec2 point;
@@ -37,13 +42,14 @@ class VehicleProbe {
     bool loose = false;  // a body that moves (bridge planks, crates, bales)
   };
   // The first solid surface straight below a world point, within `depth` metres.
-  Hit groundBelow(engine::Engine& engine, engine::Vec2 from, float depth) const;
-  float slopeAround(engine::Engine& engine, float x, float fromY, bool& seen) const;
+  Hit groundBelow(engine::PhysicsWorld* physics, engine::Vec2 from, float depth) const;
+  float slopeAround(engine::PhysicsWorld* physics, float x, float fromY, bool& seen) const;
   static bool touching(const engine::Rigidbody2D* wheel);
 
   engine::ComponentRefBase controller_;  // the vehicle's PlayerControler or PlayerControler2
   engine::Ref<engine::Rigidbody2D> chassis_, backWheel_, frontWheel_;
   std::vector<engine::Ref<engine::Rigidbody2D>> parts_;
+  mutable std::vector<const b2Body*> ownBodies_;
 };
 
 }  // namespace autopilot
