@@ -24,4 +24,8 @@ class SoundControler : public Singleton<SoundControler> {
 
   // Plays a clip once on the general source (nothing when either is missing).
   void playOnce(const engine::SoundRef& clip);
+
+  // The general source's clips played once outlive the scene: a button's click, or the win jingle,
+  // is heard to its end over the scene the button loads.
+  void awake() override;
 };

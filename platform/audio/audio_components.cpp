@@ -2,8 +2,10 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/audio/audio_source.hpp"
+#include "platform/core/game_object.hpp"
 
 namespace engine {
 
@@ -13,6 +15,13 @@ class AudioTick : public EngineSystem {
  public:
   explicit AudioTick(AudioDevice& device) : device_(device) {}
   void endFrame(Engine& engine) override { device_.update(engine.time().unscaledDeltaTime); }
+  // Before the scene's objects go (and their sources with them), sources whose clips outlive the
+  // scene let go of them first.
+  void sceneUnloading(Engine& engine) override {
+    std::vector<AudioSource*> sources;
+    for (auto& root : engine.sceneRoots()) root->getComponentsInChildren<AudioSource>(sources, true);
+    for (AudioSource* source : sources) source->sceneUnloading();
+  }
 
  private:
   AudioDevice& device_;
@@ -26,6 +35,7 @@ void registerAudioComponents(ComponentRegistry& registry) {
       .field("volume", &AudioSource::volume)
       .field("loop", &AudioSource::loop)
       .field("playOnAwake", &AudioSource::playOnAwake)
+      .field("clipsOutliveScene", &AudioSource::clipsOutliveScene)
       .method("play", &AudioSource::play)
       .method("stop", &AudioSource::stop)
       .check([](const AudioSource& s) -> Result<void> {

@@ -7,7 +7,8 @@
 
 namespace engine {
 
-// Registers "AudioSource" (fields clip, volume, loop, playOnAwake; handlers play, stop).
+// Registers "AudioSource" (fields clip, volume, loop, playOnAwake, clipsOutliveScene; handlers
+// play, stop).
 void registerAudioComponents(ComponentRegistry& registry);
 
 // Makes `device` the engine's audio device and ticks it at the end of every frame. The device must

@@ -58,6 +58,12 @@ void AudioDevice::releaseSource(SourceId source) {
   sources_.erase(source);
 }
 
+void AudioDevice::releaseSourceLettingClipsFinish(SourceId source) {
+  if (!sources_.count(source)) return;
+  if (stopLoopingVoices(source)) emit("stop", source, ClipId{}, 0.0f, false);
+  sources_.erase(source);
+}
+
 Result<void> AudioDevice::checkIds(SourceId source, ClipId clip, const char* what) const {
   if (!sources_.count(source))
     return fail(std::string(what) + ": no audio source " + std::to_string(source) + " (released or never made)");

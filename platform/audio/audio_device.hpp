@@ -7,6 +7,9 @@
 // `stop` silences all of them. While the device is paused, clips asked for are held, not dropped:
 // they sound when the pause is lifted.
 //
+// A source released with `releaseSourceLettingClipsFinish` keeps its clips played once going to their
+// end (a button's click across the scene load it starts); loops stop with it.
+//
 // Every play, one-shot and effective stop is also reported as an event to an optional listener (the
 // automation driver prints them; tests read them), whichever backend plays the sound.
 #include <cstdint>
@@ -59,6 +62,10 @@ class AudioDevice {
   SourceId newSource(std::string label = {});
   // Stops the source's sounds and forgets it (its owner is going away).
   void releaseSource(SourceId source);
+  // Forgets the source but lets the clips it plays once (its main clip when that does not loop, and
+  // its one-shots) sound to their end; its looping clip stops. For a click whose button leaves the
+  // scene: the click is heard whole over the next scene.
+  void releaseSourceLettingClipsFinish(SourceId source);
 
   // Plays `clip` as the source's main sound, from the start. Volume is clamped to 0..1.
   Result<void> play(SourceId source, ClipId clip, float volume, bool loop);
@@ -70,6 +77,14 @@ class AudioDevice {
   bool isPlaying(SourceId source) const;
   // Changes the volume of the source's main sound, also while it plays.
   void setSourceVolume(SourceId source, float volume);
+
+  // Every clip sounding now (or held by the pause), released sources' included, for inspection.
+  struct PlayingClip {
+    SourceId source = 0;
+    std::string clip;
+    bool loop = false;
+  };
+  virtual std::vector<PlayingClip> playingClips() const = 0;
 
   // ---- Global output ----
   void setPaused(bool paused);
@@ -94,6 +109,9 @@ class AudioDevice {
   virtual Result<void> startVoice(SourceId source, ClipId clip, float volume, bool loop, bool replaceMain) = 0;
   // Stops every voice of the source; true when something was sounding.
   virtual bool stopVoices(SourceId source) = 0;
+  // Stops the source's looping voices and leaves the others to end by themselves; true when a loop
+  // was sounding.
+  virtual bool stopLoopingVoices(SourceId source) = 0;
   virtual bool sounding(SourceId source) const = 0;
   virtual void mainVolumeChanged(SourceId source, float volume) = 0;
   virtual void pauseChanged(bool paused) = 0;

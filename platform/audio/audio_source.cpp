@@ -71,6 +71,12 @@ void AudioSource::setVolume(float newVolume) {
   if (AudioDevice* d = engine().service<AudioDevice>()) d->setSourceVolume(source_, volume);
 }
 
+void AudioSource::sceneUnloading() {
+  if (source_ == 0 || !clipsOutliveScene) return;
+  if (AudioDevice* d = engine().service<AudioDevice>()) d->releaseSourceLettingClipsFinish(source_);
+  source_ = 0;
+}
+
 void AudioSource::onEnable() {
   if (playOnAwake && !clip.empty()) play();
 }

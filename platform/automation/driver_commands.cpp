@@ -300,6 +300,14 @@ Result<void> Driver::print(const Args& a) {
     answer(names);
     return {};
   }
+  if (what == "sounds") {
+    // What the audio device is playing now, also the clips of sources whose scene has gone.
+    json clips = json::array();
+    for (const auto& playing : runtime_.audio().playingClips())
+      clips.push_back({{"clip", playing.clip}, {"loop", playing.loop}});
+    answer(clips);
+    return {};
+  }
   if (what == "path") {
     if (a.words.size() != 2) return usage("print path TYPE");
     Component* c = findComponent(a.words[1]);

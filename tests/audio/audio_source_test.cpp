@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -145,6 +146,41 @@ TEST_F(Sources, ASceneLoadStopsItsSoundsButNotOnesKeptAcrossLoads) {
   ASSERT_EQ(engine.sceneName(), "next");
   EXPECT_EQ(events, std::vector<std::string>{"stop Bank/SoundGas "});
   EXPECT_TRUE(source("Music").isPlaying());
+}
+
+// A source marked to let its clips outlive the scene: across a load, its one-shots and its clip that
+// does not loop play to their end, a looping clip on a marked source stops, and an unmarked source
+// is silenced as before.
+TEST_F(Sources, ClipsPlayedOnceOutliveTheSceneOnlyOnAMarkedSource) {
+  scene("level", R"(
+    {"name": "Click", "components": [{"type": "AudioSource", "clip": "button", "playOnAwake": false,
+                                       "clipsOutliveScene": true}]},
+    {"name": "Shots", "components": [{"type": "AudioSource", "playOnAwake": false, "clipsOutliveScene": true}]},
+    {"name": "Hum", "components": [{"type": "AudioSource", "clip": "engine", "loop": true, "clipsOutliveScene": true}]},
+    {"name": "Plain", "components": [{"type": "AudioSource", "playOnAwake": false}]})");
+  scene("next", R"({"name": "Other"})");
+  ASSERT_TRUE(engine.loadSceneNow("level").ok()) << engine.lastSceneError();
+  source("Click").play();                 // 60 ms, as its main clip
+  source("Shots").playOneShot({"coin"});  // 0.5 s
+  source("Plain").playOneShot({"coin"});
+  events.clear();
+  engine.loadScene("next");
+  frames(1);
+  ASSERT_EQ(engine.sceneName(), "next");
+  EXPECT_EQ(events, (std::vector<std::string>{"stop Hum ", "stop Plain "}));
+  auto clips = [&] {
+    std::vector<std::string> names;
+    for (const auto& playing : device.playingClips()) names.push_back(playing.clip + (playing.loop ? " loop" : ""));
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  EXPECT_EQ(clips(), (std::vector<std::string>{"button", "coin"}));
+  EXPECT_GT(device.secondsLeft("button"), 0.0);
+  frames(4);  // past the click's 60 ms
+  EXPECT_EQ(clips(), std::vector<std::string>{"coin"});
+  frames(30);  // past the coin's 0.5 s
+  EXPECT_TRUE(clips().empty());
+  EXPECT_EQ(events, (std::vector<std::string>{"stop Hum ", "stop Plain "})) << "nothing reported as they end";
 }
 
 TEST_F(Sources, TheListenerSwitchSilencesEverything) {

@@ -72,6 +72,30 @@ TEST_F(NullDevice, ClipsPlayForTheirLengthAndLoopsUntilStopped) {
   EXPECT_FALSE(device.isPlaying(looped));
 }
 
+TEST_F(NullDevice, AReleasedSourceLetsItsClipsPlayedOnceFinishAndStopsItsLoop) {
+  SourceId looped = device.newSource("Bank/SoundGas"), once = device.newSource("Bank/adSource");
+  ASSERT_TRUE(device.play(looped, clip("engine"), 1, true).ok());
+  ASSERT_TRUE(device.play(once, clip("button"), 1, false).ok());  // 60 ms
+  ASSERT_TRUE(device.playOneShot(once, clip("coin"), 1).ok());    // 0.5 s
+  ASSERT_TRUE(device.playOneShot(looped, clip("box"), 1).ok());   // a one-shot beside the loop
+  events.clear();
+  device.releaseSourceLettingClipsFinish(looped);
+  device.releaseSourceLettingClipsFinish(once);
+  device.releaseSourceLettingClipsFinish(once);  // already gone: nothing
+  EXPECT_EQ(events, std::vector<std::string>{"stop " + std::to_string(looped) + " Bank/SoundGas "})
+      << "only the loop was cut";
+  EXPECT_FALSE(device.isPlaying(once)) << "a released source is no longer anyone's";
+  EXPECT_FALSE(device.playOneShot(once, clip("coin"), 1).ok());
+  EXPECT_EQ(device.secondsLeft("engine"), 0.0);
+  EXPECT_DOUBLE_EQ(device.secondsLeft("button"), device.clipInfo(clip("button"))->seconds());
+  run(0.1);
+  EXPECT_EQ(device.secondsLeft("button"), 0.0);
+  EXPECT_GT(device.secondsLeft("coin"), 0.0);
+  EXPECT_EQ(device.playingClips().size(), 2u);  // coin and box
+  run(0.5);
+  EXPECT_TRUE(device.playingClips().empty());
+}
+
 TEST_F(NullDevice, PlayRestartsTheMainSound) {
   SourceId s = device.newSource();
   ASSERT_TRUE(device.play(s, clip("coin"), 1, false).ok());  // 0.5 s

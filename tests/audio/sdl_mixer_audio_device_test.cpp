@@ -57,6 +57,23 @@ TEST_F(SdlMixer, OneShotsLayerAndStopEndsThemAll) {
   EXPECT_EQ(ops, std::vector<std::string>{"stop"});
 }
 
+// A source released as its scene goes: its loop's channel is halted, its one-shot's channel plays on.
+TEST_F(SdlMixer, AReleasedSourcesOneShotPlaysOnAndItsLoopStops) {
+  SourceId s = device->newSource("Bank");
+  ASSERT_TRUE(device->play(s, clip("music"), 1, true).ok());
+  ASSERT_TRUE(device->playOneShot(s, clip("win"), 1).ok());  // 1.6 s: still going at the next check
+  std::vector<std::string> ops;
+  device->setListener([&](const AudioEvent& e) { ops.push_back(e.op); });
+  device->releaseSourceLettingClipsFinish(s);
+  EXPECT_EQ(ops, std::vector<std::string>{"stop"});
+  EXPECT_FALSE(device->isPlaying(s));
+  device->update(1.0 / 60);
+  const auto playing = device->playingClips();
+  ASSERT_EQ(playing.size(), 1u);
+  EXPECT_EQ(playing[0].clip, "win");
+  EXPECT_FALSE(playing[0].loop);
+}
+
 TEST_F(SdlMixer, PausedSoundsAreHeldAndVolumeIsKept) {
   SourceId s = device->newSource();
   device->setPaused(true);

@@ -1,6 +1,7 @@
 #include "platform/audio/null/null_audio_device.hpp"
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 namespace engine {
@@ -24,6 +25,36 @@ bool NullAudioDevice::stopVoices(SourceId source) {
   bool any = it->second.main.has_value() || !it->second.oneShots.empty();
   voices_.erase(it);
   return any;
+}
+
+bool NullAudioDevice::stopLoopingVoices(SourceId source) {
+  auto it = voices_.find(source);
+  if (it == voices_.end() || !it->second.main || !it->second.main->loop) return false;
+  it->second.main.reset();
+  if (it->second.oneShots.empty()) voices_.erase(it);
+  return true;
+}
+
+std::vector<AudioDevice::PlayingClip> NullAudioDevice::playingClips() const {
+  std::vector<PlayingClip> out;
+  for (const auto& [source, v] : voices_) {
+    if (v.main) out.push_back({source, clipInfo(v.main->clip)->name, v.main->loop});
+    for (const Voice& shot : v.oneShots) out.push_back({source, clipInfo(shot.clip)->name, false});
+  }
+  return out;
+}
+
+double NullAudioDevice::secondsLeft(std::string_view name) const {
+  double longest = 0;
+  auto consider = [&](const Voice& voice) {
+    if (clipInfo(voice.clip)->name != name) return;
+    longest = std::max(longest, voice.loop ? std::numeric_limits<double>::infinity() : voice.remaining);
+  };
+  for (const auto& [source, v] : voices_) {
+    if (v.main) consider(*v.main);
+    for (const Voice& shot : v.oneShots) consider(shot);
+  }
+  return longest;
 }
 
 bool NullAudioDevice::sounding(SourceId source) const {

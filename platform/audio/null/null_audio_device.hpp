@@ -20,10 +20,15 @@ class NullAudioDevice : public AudioDevice {
   // The source's main sound as the mixer would hear it: its volume times the master volume, 0 when
   // paused or silent.
   float audibleVolume(SourceId source) const;
+  std::vector<PlayingClip> playingClips() const override;
+  // Seconds the clip `name` has still to play on any source (the longest, when it plays more than
+  // once); 0 when it is not playing, infinity for a loop.
+  double secondsLeft(std::string_view name) const;
 
  protected:
   Result<void> startVoice(SourceId source, ClipId clip, float volume, bool loop, bool replaceMain) override;
   bool stopVoices(SourceId source) override;
+  bool stopLoopingVoices(SourceId source) override;
   bool sounding(SourceId source) const override;
   void mainVolumeChanged(SourceId source, float volume) override;
   void pauseChanged(bool) override {}

@@ -92,7 +92,7 @@ Result<void> SdlMixerAudioDevice::startVoice(SourceId source, ClipId clip, float
   }
   auto channel = freeChannel();
   if (!channel) return fail("cannot play \"" + clipInfo(clip)->name + "\": " + channel.error());
-  Voice voice{channel.value(), nextSerial_++, volume};
+  Voice voice{channel.value(), nextSerial_++, volume, clip, loop};
   // Start silent, so a voice asked for during a pause makes no sound before it is held.
   Mix_Volume(voice.channel, 0);
   if (Mix_PlayChannel(voice.channel, chunks_[clip.value - 1], loop ? -1 : 0) < 0)
@@ -122,6 +122,25 @@ bool SdlMixerAudioDevice::stopVoices(SourceId source) {
   }
   voices_.erase(it);
   return any;
+}
+
+bool SdlMixerAudioDevice::stopLoopingVoices(SourceId source) {
+  auto it = voices_.find(source);
+  if (it == voices_.end() || !it->second.main || !it->second.main->loop) return false;
+  const bool any = alive(*it->second.main);
+  halt(*it->second.main);
+  it->second.main.reset();
+  return any;
+}
+
+std::vector<AudioDevice::PlayingClip> SdlMixerAudioDevice::playingClips() const {
+  std::vector<PlayingClip> out;
+  for (const auto& [source, v] : voices_) {
+    if (v.main && alive(*v.main)) out.push_back({source, clipInfo(v.main->clip)->name, v.main->loop});
+    for (const Voice& shot : v.oneShots)
+      if (alive(shot)) out.push_back({source, clipInfo(shot.clip)->name, false});
+  }
+  return out;
 }
 
 bool SdlMixerAudioDevice::sounding(SourceId source) const {

@@ -24,11 +24,13 @@ class SdlMixerAudioDevice : public AudioDevice {
 
   // Mixer channels allocated (grows when every channel is busy).
   int channelCount() const { return static_cast<int>(channelOwner_.size()); }
+  std::vector<PlayingClip> playingClips() const override;
 
  protected:
   Result<void> decode(ClipId id, const ClipInfo& info) override;
   Result<void> startVoice(SourceId source, ClipId clip, float volume, bool loop, bool replaceMain) override;
   bool stopVoices(SourceId source) override;
+  bool stopLoopingVoices(SourceId source) override;
   bool sounding(SourceId source) const override;
   void mainVolumeChanged(SourceId source, float volume) override;
   void pauseChanged(bool paused) override;
@@ -41,6 +43,8 @@ class SdlMixerAudioDevice : public AudioDevice {
     int channel = -1;
     std::uint64_t serial = 0;  // which start of that channel this voice is
     float volume = 0;
+    ClipId clip;
+    bool loop = false;
   };
   struct Voices {
     std::optional<Voice> main;
