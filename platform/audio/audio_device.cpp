@@ -60,6 +60,9 @@ void AudioDevice::releaseSource(SourceId source) {
 
 void AudioDevice::releaseSourceLettingClipsFinish(SourceId source) {
   if (!sources_.count(source)) return;
+  // Clips held by the pause (the sound is switched off) are not carried over: they would all sound
+  // at once, late and in another scene, when the sound is switched on again.
+  if (paused_) return releaseSource(source);
   if (stopLoopingVoices(source)) emit("stop", source, ClipId{}, 0.0f, false);
   sources_.erase(source);
 }

@@ -64,7 +64,8 @@ class AudioDevice {
   void releaseSource(SourceId source);
   // Forgets the source but lets the clips it plays once (its main clip when that does not loop, and
   // its one-shots) sound to their end; its looping clip stops. For a click whose button leaves the
-  // scene: the click is heard whole over the next scene.
+  // scene: the click is heard whole over the next scene. While the device is paused it stops
+  // everything, as `releaseSource` does.
   void releaseSourceLettingClipsFinish(SourceId source);
 
   // Plays `clip` as the source's main sound, from the start. Volume is clamped to 0..1.

@@ -96,6 +96,19 @@ TEST_F(NullDevice, AReleasedSourceLetsItsClipsPlayedOnceFinishAndStopsItsLoop) {
   EXPECT_TRUE(device.playingClips().empty());
 }
 
+// With the sound switched off, clips asked for are held; a released source does not carry them on,
+// or they would all sound at once when the sound comes back, in some later scene.
+TEST_F(NullDevice, AReleasedSourceDropsTheClipsThePauseHolds) {
+  SourceId s = device.newSource("Bank/adSource");
+  device.setPaused(true);
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(device.playOneShot(s, clip("shot"), 1).ok());
+  events.clear();
+  device.releaseSourceLettingClipsFinish(s);
+  EXPECT_EQ(events, std::vector<std::string>{"stop " + std::to_string(s) + " Bank/adSource "});
+  device.setPaused(false);
+  EXPECT_TRUE(device.playingClips().empty());
+}
+
 TEST_F(NullDevice, PlayRestartsTheMainSound) {
   SourceId s = device.newSource();
   ASSERT_TRUE(device.play(s, clip("coin"), 1, false).ok());  // 0.5 s

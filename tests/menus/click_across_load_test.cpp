@@ -75,4 +75,15 @@ TEST(ClickAcrossLoad, ALevelsMenuButtonIsHeardWhileTheEngineSoundStopsWithTheLev
   EXPECT_EQ(playing(h), Strings{"music (loop)"});
 }
 
+// With the sound switched off the menu's click is held silent by the pause; the load drops it, so
+// switching the sound on later does not play the clicks of every scene passed through.
+TEST(ClickAcrossLoad, AClickHeldByTheSoundSwitchIsNotCarriedOver) {
+  GameHarness h;
+  h.run("pref set-int 音乐 1\nload menu\nframes 1\nclick MenuUI/btnPlay\nframes 4");
+  ASSERT_TRUE(h.runtime().audio().paused());
+  h.run("click MenuUI/PanelGameMode/Card/btnKillerMode");
+  ASSERT_EQ(h.value("print state")["scene"], "carshop");
+  EXPECT_EQ(playing(h), Strings{"music (loop)"});
+}
+
 }  // namespace
