@@ -190,6 +190,7 @@ void Engine::destroyTree(GameObject& object) {
       routines_.stopAllOwnedBy(*c);
       if (c->awoken_ && !c->destroyed_) guardedCall(*c, "onDestroy", [&] { c->onDestroy(); });
       c->destroyed_ = true;
+      c->object_->forgetLookups();
     }
   });
   visitTree(object, [](GameObject& o) { o.destroyed_ = true; });
@@ -226,6 +227,7 @@ void Engine::destroyImmediate(Component& c) {
   c.destroyed_ = true;
   auto& list = c.object_->components_;
   std::erase_if(list, [&](auto& p) { return p.get() == &c; });
+  c.object_->forgetLookups();
   componentGraveyard_.push_back(std::move(self));
 }
 

@@ -159,6 +159,7 @@ Vec2 GameObject::inverseTransformPoint(Vec2 world) const {
 Component& GameObject::attach(std::shared_ptr<Component> component) {
   component->object_ = this;
   components_.push_back(component);
+  forgetLookups();
   Component& c = *component;
   if (live_) engine_->componentAttached(c);
   return c;

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/core/math.hpp"
@@ -80,17 +81,18 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   // Adds an already made component (the content loader makes them by type name).
   Component& attach(std::shared_ptr<Component> component);
 
+  // The first / every component that is a T and not destroyed, in the order they were added.
   template <class T>
   T* getComponent() const {
-    for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !isGone(*c)) return t;
-    return nullptr;
+    const auto& found = lookup<T>();
+    return found.empty() ? nullptr : static_cast<T*>(found.front());
   }
   template <class T>
   std::vector<T*> getComponents() const {
+    const auto& found = lookup<T>();
     std::vector<T*> out;
-    for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !isGone(*c)) out.push_back(t);
+    out.reserve(found.size());
+    for (void* t : found) out.push_back(static_cast<T*>(t));
     return out;
   }
   // Depth first through this object and its descendants (inactive ones too when asked).
@@ -121,6 +123,25 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   static bool isGone(const Component& c);
   void detachFromParent();
 
+  // Game code asks the same objects for the same components every frame, and a dynamic_cast that
+  // fails walks the component's base classes comparing type names. So each type's matches (as T*,
+  // in component order) are found once and kept until a component is added, destroyed or removed.
+  struct Lookup {
+    const std::type_info* type;
+    std::vector<void*> matches;
+  };
+  template <class T>
+  const std::vector<void*>& lookup() const {
+    for (const Lookup& l : lookups_)
+      if (l.type == &typeid(T)) return l.matches;
+    Lookup& l = lookups_.emplace_back(Lookup{&typeid(T), {}});
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !isGone(*c))
+        l.matches.push_back(const_cast<void*>(static_cast<const void*>(t)));
+    return l.matches;
+  }
+  void forgetLookups() { lookups_.clear(); }
+
   Engine* engine_;
   std::string name_;
   std::string tag_ = "Untagged";
@@ -131,6 +152,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   GameObject* parent_ = nullptr;
   std::vector<std::shared_ptr<GameObject>> children_;
   std::vector<std::shared_ptr<Component>> components_;
+  mutable std::vector<Lookup> lookups_;
   Vec3 localPosition_{};
   float localRotation_ = 0;
   Vec3 localScale_{1, 1, 1};

@@ -45,9 +45,12 @@ class Renderer {
   // Size of the drawing surface in pixels.
   virtual Vec2 outputSize() const = 0;
   // False for a renderer nobody ever looks at (a headless run's): the world's drawables are then not
-  // drawn into it at all, which is most of a headless frame's cost outside physics. The UI still is
-  // (its layout measures text).
+  // drawn into it at all, which is most of a headless frame's cost outside physics.
   virtual bool showsWorld() const { return true; }
+  // False for a renderer that throws every drawing away (a headless run's): the UI then lays itself
+  // out and brings its looks up to date (rectangles, tints, pressed looks, which game code and tools
+  // read) but does not work out shapes and texts nobody receives.
+  virtual bool keepsDrawing() const { return true; }
 
   virtual void beginFrame(Color clear) = 0;
   virtual void endFrame() = 0;  // presents, when there is a window

@@ -72,6 +72,7 @@ void Canvas::drawOverlay(Renderer& renderer) {
   if (!isRoot() || !isActiveAndEnabled()) return;
   const UiLayout layout = UiLayout::of(*this, renderer.outputSize());
   drawLayout(renderer, layout);
+  if (!renderer.keepsDrawing()) return;
   if (auto* ui = engine().system<UiSystem>()) ui->focus().draw(renderer, layout, engine().time().unscaledTime);
 }
 
@@ -88,8 +89,11 @@ void Canvas::drawLayout(Renderer& renderer, const UiLayout& layout) {
           image->setPressedLook(c->looksHeld());
         }
   }
+  if (!renderer.keepsDrawing()) return;
   for (const UiElement& e : layout.elements()) {
     if (e.alpha <= 0) continue;
+    // Most elements are only containers: a look-up each is cheaper than a cast of each component.
+    if (!e.object->getComponent<UiImage>() && !e.object->getComponent<Text>()) continue;
     for (auto& c : e.object->components()) {
       if (c->destroyed() || !c->enabled()) continue;
       if (auto* image = dynamic_cast<const UiImage*>(c.get()))

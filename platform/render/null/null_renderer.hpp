@@ -34,11 +34,12 @@ class NullRenderer : public Renderer {
   std::uint64_t frames_ = 0;
 };
 
-// The renderer of a headless game: as the null renderer, and the world is not drawn into it at all.
-// (Screenshots draw the world into an image of their own.)
+// The renderer of a headless game: as the null renderer, and neither the world nor the UI's shapes
+// and texts are drawn into it at all. (Screenshots draw everything into an image of their own.)
 class HeadlessRenderer final : public NullRenderer {
  public:
   bool showsWorld() const override { return false; }
+  bool keepsDrawing() const override { return false; }
 };
 
 }  // namespace engine
