@@ -35,6 +35,10 @@ struct EnumNames<ShapeKind> {
 
 class ShapeRenderer : public WorldDrawableComponent, public AlphaTarget {
  public:
+  // Drawn by the render system, nothing to do per frame: a level has hundreds of these, and they stay
+  // out of the per-frame loop (a class derived from it gets no update() either).
+  ShapeRenderer() { skipFrameSteps(); }
+
   ShapeKind kind = ShapeKind::Rectangle;
   Vec2 offset{0, 0};
   Vec2 size{1, 1};

@@ -36,6 +36,9 @@ struct EnumNames<ScreenMatchMode> {
 
 class CanvasScaler : public Component {
  public:
+  // Asked by the layout, nothing to do per frame: it stays out of the per-frame loop.
+  CanvasScaler() { skipFrameSteps(); }
+
   ScaleMode scaleMode = ScaleMode::ScaleWithScreenSize;
   Vec2 referenceResolution{800, 600};
   ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;

@@ -18,6 +18,9 @@ namespace engine {
 
 class RectTransform : public Component {
  public:
+  // Read by the layout, nothing to do per frame: it stays out of the per-frame loop.
+  RectTransform() { skipFrameSteps(); }
+
   Vec2 anchorMin{0.5f, 0.5f};
   Vec2 anchorMax{0.5f, 0.5f};
   Vec2 pivot{0.5f, 0.5f};

@@ -24,6 +24,9 @@ struct EnumNames<TextOverflow> {
 
 class Text : public Component {
  public:
+  // Drawn by its canvas, nothing to do per frame: it stays out of the per-frame loop.
+  Text() { skipFrameSteps(); }
+
   std::string text;
   float fontSize = 28;
   Color color = Color::black();

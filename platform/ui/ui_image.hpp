@@ -27,6 +27,9 @@ struct EnumNames<ImageShape> {
 
 class UiImage : public Component {
  public:
+  // Drawn by its canvas, nothing to do per frame: it stays out of the per-frame loop.
+  UiImage() { skipFrameSteps(); }
+
   Color color = Color::white();
   ImageShape shape = ImageShape::Rect;
   float cornerRadius = 16;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/canvas_group.hpp"
@@ -43,6 +44,8 @@ UiLayout UiLayout::of(const Canvas& canvas, Vec2 screen) {
   layout.scale_ = canvas.scaleFor(screen);
   const Rect full{0, 0, screen.x / layout.scale_, screen.y / layout.scale_};
   layout.visit(canvas.gameObject(), full, Map{}, 1, true, true, true);
+  std::sort(layout.index_.begin(), layout.index_.end(),
+            [](const auto& a, const auto& b) { return std::less<const GameObject*>()(a.first, b.first); });
   return layout;
 }
 
@@ -84,30 +87,36 @@ void UiLayout::visit(GameObject& object, const Rect& rect, const Map& parentMap,
   element.interactable = interactable;
   element.blocksRaycasts = blocks;
   if (auto* rt = object.getComponent<RectTransform>()) rt->setLaidOutRect(element.rect);
-  index_[&object] = elements_.size();
+  index_.emplace_back(&object, elements_.size());
   elements_.push_back(element);
 
-  std::vector<GameObject*> children;
-  for (auto& child : object.children())
-    if (child->activeSelf() && !child->destroyed()) children.push_back(child.get());
-
+  // The children laid out: the active ones that are not destroyed (laying out changes neither).
+  const auto laidOut = [](const std::shared_ptr<GameObject>& child) {
+    return child->activeSelf() && !child->destroyed();
+  };
   std::vector<Rect> cells;
   if (auto* grid = object.getComponent<GridLayoutGroup>(); grid && grid->enabled())
-    cells = grid->arrange(own, children.size());
-  for (std::size_t i = 0; i < children.size(); ++i) {
-    GameObject& child = *children[i];
+    cells = grid->arrange(
+        own, static_cast<std::size_t>(std::count_if(object.children().begin(), object.children().end(), laidOut)));
+  std::size_t i = 0;
+  for (auto& shared : object.children()) {
+    if (!laidOut(shared)) continue;
+    GameObject& child = *shared;
     Rect childRect = own;
     if (i < cells.size())
       childRect = cells[i];
     else if (auto* rt = child.getComponent<RectTransform>())
       childRect = rt->placeIn(own);
     visit(child, childRect, map, alpha, interactable, blocks, false);
+    ++i;
   }
 }
 
 const UiElement* UiLayout::find(const GameObject& object) const {
-  auto it = index_.find(&object);
-  return it == index_.end() ? nullptr : &elements_[it->second];
+  const auto it = std::lower_bound(index_.begin(), index_.end(), &object, [](const auto& entry, const GameObject* o) {
+    return std::less<const GameObject*>()(entry.first, o);
+  });
+  return it == index_.end() || it->first != &object ? nullptr : &elements_[it->second];
 }
 
 std::vector<const UiElement*> UiLayout::raycast(Vec2 point) const {

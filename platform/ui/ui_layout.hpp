@@ -2,7 +2,7 @@
 // One layout of a canvas for a window size: every active element of its subtree in drawing order
 // (parent before children, children in order), with its rectangle in window pixels and what its
 // canvas groups make of it. Drawing and pointer hit tests both work from this.
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/core/game_object.hpp"
@@ -48,7 +48,8 @@ class UiLayout {
   float scale_ = 1;
   Vec2 screen_;
   std::vector<UiElement> elements_;
-  std::unordered_map<const GameObject*, std::size_t> index_;
+  // Each element's index by its object, sorted by object: built once a layout, read by hit tests.
+  std::vector<std::pair<const GameObject*, std::size_t>> index_;
 };
 
 }  // namespace engine
