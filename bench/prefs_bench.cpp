@@ -1,6 +1,11 @@
-// The preference store's cost per frame: the game writes two floats (its play-time counters) every
-// frame and commits once at the frame's end, on a real file. Target: mean under 20 µs, and no
-// single frame over 1 ms (a checkpoint's fsync must never land on the game thread).
+// The preference store's cost to the game thread per frame, on a real file beside a control: the
+// same store on a file in memory (/dev/shm), whose writes never meet a disk. Each frame does what
+// a run does: the two play-time counters and the run's distance every frame, a coin now and then,
+// a new best now and then, and the commit at the frame's end. 100,000 frames are timed one by one
+// (almost half an hour of play), paced as in play but 160 times as fast so that the writer
+// thread sleeps and wakes between frames as it does in the game, and once more back to back, where
+// the writer never catches its breath. Target: a mean under 5 µs on the game thread and no frame
+// over 1 ms, on the disk as in memory.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -8,6 +13,7 @@
 #include <chrono>
 #include <filesystem>
 #include <thread>
+#include <vector>
 
 #include "platform/prefs/pref_store.hpp"
 
@@ -15,16 +21,17 @@ namespace {
 
 class ScratchStore {
  public:
-  ScratchStore() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "stickdrive-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data()) != nullptr) dir_ = pattern;
-    auto opened = engine::PrefStore::open(dir_ / "prefs.db");
+  explicit ScratchStore(const std::filesystem::path& parent) {
+    std::string pattern = (parent / "stickdrive-bench-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) return;
+    dir_ = pattern;
+    auto opened = engine::PrefStore::open(dir_ / "prefs.sqlite");
     if (opened) store_ = std::move(opened).value();
   }
   ~ScratchStore() {
     store_.reset();
     std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
+    if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
   }
   engine::PrefStore* get() { return store_.get(); }
 
@@ -33,76 +40,70 @@ class ScratchStore {
   std::unique_ptr<engine::PrefStore> store_;
 };
 
+struct Run {
+  int frame = 0;
+  float playTime = 0, distance = 0;
+  int coins = 0, best = 0;
+};
+
 // One frame of the game's own traffic.
-bool frame(engine::PrefStore& store, float& playTime) {
-  playTime += 1.0f / 60.0f;
-  store.setFloat("QUELVO_APP_TIME_KEY", playTime);
-  store.setFloat("QUELVO_APP_TIME_IN_DAY_KEY", playTime * 0.5f);
+bool playFrame(engine::PrefStore& store, Run& run) {
+  ++run.frame;
+  run.playTime += 1.0f / 60.0f;
+  run.distance += 0.35f;
+  store.setFloat("QUELVO_APP_TIME_KEY", run.playTime);
+  store.setFloat("QUELVO_APP_TIME_IN_DAY_KEY", run.playTime);
+  store.setFloat("distance", run.distance);
+  if (run.frame % 20 == 0) store.setInt("硬币", ++run.coins);
+  if (run.frame % 90 == 0) store.setInt("Scorekill", run.best += 10);
   return store.commit().ok();
 }
 
-void BM_TwoFloatWritesAndCommit(benchmark::State& state) {
-  ScratchStore scratch;
-  if (!scratch.get()) return state.SkipWithError("cannot open a store in the temp folder");
-  float playTime = 0;
-  for (auto _ : state) {
-    if (!frame(*scratch.get(), playTime)) return state.SkipWithError("commit failed");
-  }
-}
-BENCHMARK(BM_TwoFloatWritesAndCommit)->Unit(benchmark::kMicrosecond);
+enum Where { kDisk, kMemory };
 
-// 100,000 frames (almost half an hour of play) timed one by one, for the worst frame.
-void BM_WorstFrameOf100kFrames(benchmark::State& state) {
+// Arguments: where the file lies, and the microseconds from one frame's start to the next (0:
+// back to back).
+void BM_GameThreadCostPerFrame(benchmark::State& state) {
   constexpr int kFrames = 100000;
+  const Where where = static_cast<Where>(state.range(0));
+  const auto spacing = std::chrono::microseconds(state.range(1));
+  state.SetLabel(std::string(where == kDisk ? "disk" : "memory") + (spacing.count() ? ", paced" : ", back to back"));
   for (auto _ : state) {
-    ScratchStore scratch;
-    if (!scratch.get()) return state.SkipWithError("cannot open a store in the temp folder");
-    float playTime = 0;
-    double worst = 0, total = 0;
-    int overOneMs = 0;
+    ScratchStore scratch(where == kDisk ? std::filesystem::temp_directory_path() : "/dev/shm");
+    if (!scratch.get()) return state.SkipWithError("cannot open a store in the scratch folder");
+    Run run;
+    std::vector<double> micros(kFrames);
+    auto next = std::chrono::steady_clock::now();
     for (int i = 0; i < kFrames; ++i) {
       auto start = std::chrono::steady_clock::now();
-      bool ok = frame(*scratch.get(), playTime);
-      double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
-      if (!ok) return state.SkipWithError("commit failed");
-      worst = std::max(worst, us);
+      bool ok = playFrame(*scratch.get(), run);
+      micros[i] = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+      if (!ok) return state.SkipWithError("a write failed");
+      if (spacing.count()) {
+        next += spacing;
+        std::this_thread::sleep_until(next);
+      }
+    }
+    double total = 0;
+    int overOneMs = 0;
+    for (double us : micros) {
       total += us;
       overOneMs += us > 1000.0;
     }
-    state.counters["mean_frame_us"] = total / kFrames;
-    state.counters["worst_frame_us"] = worst;
-    state.counters["frames_over_1ms"] = overOneMs;
+    std::vector<double> sorted = micros;
+    std::nth_element(sorted.begin(), sorted.begin() + kFrames * 99 / 100, sorted.end());
+    state.counters["mean_us"] = total / kFrames;
+    state.counters["p99_us"] = sorted[kFrames * 99 / 100];
+    state.counters["max_us"] = *std::max_element(micros.begin(), micros.end());
+    state.counters["over_1ms"] = overOneMs;
+    // The file holds the last frame once the store has closed.
+    if (!scratch.get()->close().ok()) return state.SkipWithError("the last write failed");
   }
 }
-BENCHMARK(BM_WorstFrameOf100kFrames)->Iterations(1)->Unit(benchmark::kMillisecond);
-
-// Frames spaced out as in play (1 ms apart here, to keep the run short), so that the log is
-// checkpointed and reused as it is in the game: back to back commits never leave the checkpoint
-// thread a moment in which the whole log is copied, and the log only grows.
-void BM_WorstFrameOfPacedFrames(benchmark::State& state) {
-  constexpr int kFrames = 6000;
-  constexpr auto kSpacing = std::chrono::milliseconds(1);
-  for (auto _ : state) {
-    ScratchStore scratch;
-    if (!scratch.get()) return state.SkipWithError("cannot open a store in the temp folder");
-    float playTime = 0;
-    double worst = 0, total = 0;
-    auto next = std::chrono::steady_clock::now();
-    for (int i = 0; i < kFrames; ++i) {
-      next += kSpacing;
-      auto start = std::chrono::steady_clock::now();
-      bool ok = frame(*scratch.get(), playTime);
-      double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
-      if (!ok) return state.SkipWithError("commit failed");
-      worst = std::max(worst, us);
-      total += us;
-      std::this_thread::sleep_until(next);
-    }
-    state.counters["mean_frame_us"] = total / kFrames;
-    state.counters["worst_frame_us"] = worst;
-  }
-}
-BENCHMARK(BM_WorstFrameOfPacedFrames)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameThreadCostPerFrame)
+    ->ArgsProduct({{kDisk, kMemory}, {100, 0}})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

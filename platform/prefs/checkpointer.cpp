@@ -76,14 +76,25 @@ std::optional<std::string> Checkpointer::takeFailure() {
   return std::move(failure_);
 }
 
-Result<void> Checkpointer::stop() {
-  if (!thread_.joinable()) return {};
+void Checkpointer::stopThread() {
   {
     std::lock_guard guard(wakeMutex_);
     stopping_ = true;
   }
   wake_.notify_one();
   thread_.join();
+}
+
+void Checkpointer::abandon() {
+  if (!thread_.joinable()) return;
+  stopThread();
+  sqlite3_db_config(db_.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  db_.reset();
+}
+
+Result<void> Checkpointer::stop() {
+  if (!thread_.joinable()) return {};
+  stopThread();
   int rc = sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
   Result<void> result;
   // Busy here means another process still reads the file; the log stays and is replayed later.

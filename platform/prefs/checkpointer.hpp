@@ -4,8 +4,9 @@
 // SQLite's automatic checkpoint runs on the committing connection and fsyncs the database there,
 // which stalls a frame for 10-15 ms. The game's connection therefore turns it off, and this thread,
 // on a connection of its own, copies the log back into the database: about once a second while the
-// game is committing, and at once when the log has grown past a threshold. The game thread only
-// raises flags here; it never takes a lock that the checkpoint holds while it works on the disk.
+// game is committing, and at once when the log has grown past a threshold. The store's writer only
+// raises flags here; it never takes a lock that the checkpoint holds while it works on the disk,
+// so checkpoints never hold up the writes either.
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -36,12 +37,16 @@ class Checkpointer {
   Checkpointer(const Checkpointer&) = delete;
   Checkpointer& operator=(const Checkpointer&) = delete;
 
-  // Called on the game thread after each commit with the log's size in pages. Never blocks.
+  // Called by the writing thread after each commit with the log's size in pages. Never blocks.
   void noteCommit(int walPages);
 
   // Stops the thread, runs a final checkpoint that empties the log and closes the connection.
   // Idempotent.
   Result<void> stop();
+
+  // Stops the thread and closes the connection without touching the file again: for a damaged
+  // file that is about to be moved aside with its log as it is.
+  void abandon();
 
   // The first checkpoint failure since the last call, if any: the thread cannot log by itself
   // because the log is the game thread's.
@@ -50,6 +55,7 @@ class Checkpointer {
  private:
   explicit Checkpointer(sqlite::Connection db);
   void run();
+  void stopThread();
   void checkpoint(int mode);
 
   sqlite::Connection db_;

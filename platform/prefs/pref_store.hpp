@@ -2,13 +2,18 @@
 // The game's persistent preferences: 32-bit ints, 32-bit floats and UTF-8 strings by key, in one
 // SQLite file.
 //
-// Reads come from an in-memory copy loaded at open, and writes are visible at once; the disk is
-// written only by commit(), which the game calls once per frame and at exit, so a kill loses at
-// most the last frame's writes. Keys are case-sensitive and kept byte for byte. Each key holds one
-// kind of value: reading it as another kind yields the fallback, writing another kind replaces it.
+// Reads come from an in-memory copy loaded at open, and writes are visible at once. commit(), which
+// the game calls once per frame and at exit, hands the frame's changes to a writer thread of the
+// store's own and returns at once: a frame never waits for the disk. The writer commits what has
+// queued up in one transaction, usually a frame's worth within a fraction of a millisecond, so a
+// kill loses at most the writes of the last frame or two, and never part of a frame. Checkpoints
+// of the write-ahead log run on another thread (see pref_writer.hpp and checkpointer.hpp).
 //
-// Everything here runs on the game thread; checkpoints of the write-ahead log run on a background
-// thread of the store's own (see checkpointer.hpp).
+// Keys are case-sensitive and kept byte for byte. Each key holds one kind of value: reading it as
+// another kind yields the fallback (with a warning in the log, once per key and kind asked for),
+// writing another kind replaces it.
+//
+// Everything here is called on one thread, the game's.
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -54,20 +59,26 @@ class PrefStore {
   // Removes every key; the file is emptied at the next commit.
   void deleteAll();
 
-  // Writes every change since the last successful commit in one transaction; does nothing when
-  // nothing changed. On failure nothing is written and the changes are kept for the next commit.
+  // Hands every change since the last commit to the writer thread; never waits for the disk. The
+  // failure it returns is that of an earlier write (the writer's, reported at most once every few
+  // seconds while it lasts): the changes of a failed write are kept and tried again with the next
+  // ones. A write refused because of the file's content sets the file aside and writes everything
+  // into a fresh one, with a warning in the log; nothing is lost.
   Result<void> commit();
 
-  // Commits, stops the checkpoint thread and empties the log into the database. Values stay
-  // readable afterwards, but nothing more reaches the disk.
+  // Commits and waits until the writer has tried everything so far; returns how that went. For
+  // tests and tools that look at the file: the game's frame never waits like this.
+  Result<void> flush();
+
+  // Commits, waits for the writer to write everything, stops it and the checkpoint thread and
+  // empties the log into the database; returns the failure of that last write, if any. Values
+  // stay readable afterwards, but nothing more reaches the disk.
   Result<void> close();
 
   const std::filesystem::path& file() const;
 
  private:
   struct State;
-  // Opens the file as it is; `damaged` tells whether a failure was the file's own content.
-  static Result<std::unique_ptr<PrefStore>> openAsItIs(const std::filesystem::path& file, bool& damaged);
   explicit PrefStore(std::unique_ptr<State> state);
   std::unique_ptr<State> state_;
 };

@@ -124,7 +124,7 @@ TEST(PrefStore, DeleteAllEmptiesTheStoreNowAndTheFileAtCommit) {
   store->setInt("硬币", 500);
   store->setFloat("QUELVO_APP_TIME_KEY", 12.5f);
   store->setString("QUELVO_LAST_DAY_KEY", "today");
-  ASSERT_TRUE(store->commit().ok());
+  ASSERT_TRUE(store->flush().ok());
 
   store->deleteAll();
   EXPECT_EQ(store->getInt("硬币"), 0);
@@ -134,7 +134,7 @@ TEST(PrefStore, DeleteAllEmptiesTheStoreNowAndTheFileAtCommit) {
   EXPECT_EQ(raw.text("SELECT count(*) FROM prefs"), "3") << "nothing reaches the disk before commit";
 
   store->setInt("分数", 1);  // written after the wipe, so it survives it
-  ASSERT_TRUE(store->commit().ok());
+  ASSERT_TRUE(store->flush().ok());
   EXPECT_EQ(raw.text("SELECT count(*) FROM prefs"), "1");
   ASSERT_TRUE(store->close().ok());
 
@@ -144,6 +144,7 @@ TEST(PrefStore, DeleteAllEmptiesTheStoreNowAndTheFileAtCommit) {
   EXPECT_EQ(reopened->getInt("分数"), 1);
 }
 
+// flush() is commit() plus waiting for the writer thread, so that the file can be looked at.
 TEST(PrefStore, OnlyCommitWritesAndAnEmptyCommitWritesNothing) {
   ScratchFolder dir;
   auto file = dir / "prefs.db";
@@ -159,37 +160,40 @@ TEST(PrefStore, OnlyCommitWritesAndAnEmptyCommitWritesNothing) {
   EXPECT_EQ(raw.text("SELECT value FROM prefs WHERE key = '硬币'"), "<none>");
   EXPECT_EQ(version(), before);
 
-  ASSERT_TRUE(store->commit().ok());
+  ASSERT_TRUE(store->flush().ok());
   EXPECT_EQ(raw.text("SELECT value FROM prefs WHERE key = '硬币'"), "10");
   const std::string afterWrite = version();
   EXPECT_NE(afterWrite, before);
 
-  ASSERT_TRUE(store->commit().ok());
+  ASSERT_TRUE(store->flush().ok());
   store->setInt("硬币", 10);  // the value it already has
-  ASSERT_TRUE(store->commit().ok());
+  ASSERT_TRUE(store->flush().ok());
   EXPECT_EQ(version(), afterWrite);
 }
 
-TEST(PrefStore, ACommitThatCannotWriteKeepsItsChangesForTheNextOne) {
+TEST(PrefStore, AWriteThatCannotGoThroughKeepsItsChangesForTheNextOne) {
   ScratchFolder dir;
   auto file = dir / "prefs.db";
   auto store = openOrFail(file);
   ASSERT_TRUE(store);
   store->setInt("硬币", 1);
-  ASSERT_TRUE(store->commit().ok());
+  ASSERT_TRUE(store->flush().ok());
 
   RawDb other(file);
-  other.exec("BEGIN IMMEDIATE");  // another writer holds the file: the store must not wait for it
+  other.exec("BEGIN IMMEDIATE");  // another writer holds the file: the game thread must not wait for it
   store->setInt("硬币", 2);
   store->deleteAll();
   store->setInt("分数", 3);
-  auto blocked = store->commit();
+  EXPECT_TRUE(store->commit().ok()) << "the frame hands its changes over and goes on";
+  auto blocked = store->flush();
   ASSERT_FALSE(blocked.ok());
   EXPECT_NE(blocked.error().find(file.string()), std::string::npos) << blocked.error();
+  EXPECT_NE(blocked.error().find("kept"), std::string::npos) << blocked.error();
+  EXPECT_EQ(other.text("SELECT group_concat(key || '=' || value) FROM prefs"), "硬币=1");
   other.exec("COMMIT");
 
   EXPECT_EQ(store->getInt("分数"), 3);
-  ASSERT_TRUE(store->commit().ok());
+  ASSERT_TRUE(store->flush().ok());
   EXPECT_EQ(other.text("SELECT group_concat(key || '=' || value) FROM prefs"), "分数=3");
 }
 
@@ -221,14 +225,14 @@ TEST(PrefStore, CloseCommitsAndLaterCommitsAreRefused) {
 TEST(PrefStore, ValuesCarryAcrossSeparateProcesses) {
   ScratchFolder dir;
   auto file = dir / "prefs.db";
-  // The writer commits and ends abruptly, without close: a commit alone must be enough.
+  // The writer ends abruptly, without close: what the writer thread has written must be enough.
   int written = runInChild([&] {
     auto store = PrefStore::open(file);
     if (!store) return 10;
     (*store)->setInt("硬币", 777);
     (*store)->setFloat("QUELVO_APP_TIME_KEY", 3.25f);
     (*store)->setString("QUELVO_LAST_DAY_KEY", "2024/1/2");
-    if (!(*store)->commit()) return 11;
+    if (!(*store)->flush()) return 11;
     _exit(0);
   });
   ASSERT_EQ(written, 0);

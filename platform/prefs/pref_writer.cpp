@@ -1,0 +1,244 @@
+#include "platform/prefs/pref_writer.hpp"
+
+#include <utility>
+
+namespace engine {
+
+namespace {
+// A lock held by someone else: the checkpoint thread holds SQLite's log locks for moments only
+// (re-reading a log header that a commit was writing takes the write lock for a few
+// instructions), so such a conflict is retried at once, without sleeping; another program's
+// writer is waited for a little longer, with sleeps, and then given up on until the next try.
+constexpr auto kSpinWhileBusy = std::chrono::microseconds(1000);
+constexpr auto kWaitWhileBusy = std::chrono::milliseconds(200);
+}  // namespace
+
+Result<std::unique_ptr<PrefWriter>> PrefWriter::start(std::filesystem::path file, std::string where,
+                                                      prefs::OpenedFile opened) {
+  std::unique_ptr<PrefWriter> writer(new PrefWriter(std::move(file), std::move(where)));
+  writer->whole_.clearFirst = true;
+  for (const auto& [key, value] : opened.entries) writer->whole_.values.emplace(key, value);
+  if (auto r = writer->attachFile(std::move(opened)); !r) return fail(r.error());
+  writer->thread_ = std::thread([raw = writer.get()] { raw->run(); });
+  return writer;
+}
+
+PrefWriter::PrefWriter(std::filesystem::path file, std::string where)
+    : file_(std::move(file)), where_(std::move(where)) {}
+
+PrefWriter::~PrefWriter() {
+  Report ignored;
+  (void)stop(ignored);
+}
+
+Result<void> PrefWriter::attachFile(prefs::OpenedFile opened) {
+  auto statements = prefs::FileWriter::prepare(opened.db.get());
+  if (!statements) return fail(statements.error());
+  auto checkpointer = Checkpointer::start(file_);
+  if (!checkpointer) return fail(checkpointer.error());
+  db_ = std::move(opened.db);
+  statements_ = std::move(statements).value();
+  checkpointer_ = std::move(checkpointer).value();
+  sqlite3_busy_handler(db_.get(), &PrefWriter::retryBriefly, this);
+  sqlite3_wal_hook(db_.get(), &PrefWriter::onWalCommit, this);
+  return {};
+}
+
+// The game's connection goes first, so that the last one to close, which checkpoints on its way
+// out, is the checkpointer's with its syncs. A damaged file keeps its log as it is instead.
+Result<void> PrefWriter::detachFile(bool keepLog) {
+  statements_.reset();
+  if (keepLog && db_) sqlite3_db_config(db_.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  db_.reset();
+  Result<void> result;
+  if (checkpointer_) {
+    if (keepLog) {
+      checkpointer_->abandon();
+    } else {
+      result = checkpointer_->stop();
+    }
+    if (auto failure = checkpointer_->takeFailure(); failure && result) result = fail(*failure);
+  }
+  checkpointer_.reset();
+  return result;
+}
+
+PrefWriter::Report PrefWriter::exchange(std::optional<prefs::Batch> batch) {
+  if (batch) outbox_.push_back(std::move(*batch));
+  std::unique_lock lock(mutex_, std::try_to_lock);
+  // The writer holds the lock for a moment only, but the system may stop it in that moment: the
+  // frame does not wait for it then, and the batch goes with the next frame's.
+  if (!lock.owns_lock()) return {};
+  return handOver(lock);
+}
+
+PrefWriter::Report PrefWriter::handOver(std::unique_lock<std::mutex>& lock) {
+  Report report;
+  bool wake = false;
+  if (!outbox_.empty()) {
+    if (queue_.empty()) {
+      std::swap(queue_, outbox_);
+    } else {
+      for (prefs::Batch& waiting : outbox_) queue_.push_back(std::move(waiting));
+      outbox_.clear();
+    }
+    // Waking a thread is a system call that costs more than the rest of the frame's writes
+    // together: only a writer that has stopped looking for work by itself is woken.
+    wake = writerAsleep_;
+    writerAsleep_ = false;
+  }
+  std::swap(report, report_);
+  lock.unlock();
+  if (wake) wake_.notify_one();
+  return report;
+}
+
+Result<void> PrefWriter::flush(Report& report) {
+  std::unique_lock lock(mutex_);
+  if (!thread_.joinable()) return lastWrite_;
+  const std::uint64_t ticket = ++flushWanted_;
+  report = handOver(lock);
+  wake_.notify_one();
+  lock.lock();
+  flushed_.wait(lock, [&] { return flushDone_ >= ticket; });
+  return lastWrite_;
+}
+
+Result<void> PrefWriter::stop(Report& last) {
+  std::unique_lock lock(mutex_);
+  if (!thread_.joinable()) return {};
+  stopping_ = true;
+  last = handOver(lock);
+  wake_.notify_one();
+  thread_.join();
+  // The thread is gone: what it owned is this thread's now.
+  Result<void> written = lastWrite_;
+  if (auto checkpointed = detachFile(false); !checkpointed && written)
+    written = fail(where_ + ": " + checkpointed.error());
+  for (std::string& warning : report_.warnings) last.warnings.push_back(std::move(warning));
+  report_ = {};
+  return written;
+}
+
+void PrefWriter::run() {
+  std::unique_lock lock(mutex_);
+  auto lastBatch = std::chrono::steady_clock::now();
+  for (;;) {
+    auto asked = [&] { return stopping_ || flushWanted_ > flushDone_; };
+    auto work = [&] { return asked() || !queue_.empty(); };
+    if (!pending_.empty() || !db_) {
+      // After a failed write: the batches that arrive meanwhile are folded into the next try.
+      wake_.wait_until(lock, retryAt_, asked);
+    } else if (std::chrono::steady_clock::now() - lastBatch < kDozeAfter) {
+      // While the game writes, the writer looks for work by itself, a few times a frame.
+      wake_.wait_for(lock, kLookInterval, work);
+    } else {
+      writerAsleep_ = true;
+      wake_.wait(lock, [&] { return work() || !writerAsleep_; });
+      writerAsleep_ = false;
+    }
+    if (!queue_.empty()) lastBatch = std::chrono::steady_clock::now();
+    std::vector<prefs::Batch> taken = std::move(queue_);
+    queue_.clear();
+    const bool stopping = stopping_;
+    const std::uint64_t ticket = flushWanted_;
+    lock.unlock();
+
+    for (prefs::Batch& batch : taken) {
+      if (batch.clearFirst) whole_.values.clear();
+      for (const auto& [key, value] : batch.values) whole_.values.insert_or_assign(key, value);
+      pending_.add(std::move(batch));
+    }
+    Result<void> written;
+    if (!pending_.empty() || !db_) written = writePending();
+
+    lock.lock();
+    lastWrite_ = std::move(written);
+    flushDone_ = ticket;
+    flushed_.notify_all();
+    if (stopping) return;
+  }
+}
+
+// Called on the writer thread only, without the lock; what it reports goes through report_ under
+// the lock.
+Result<void> PrefWriter::writePending() {
+  if (!db_) return rebuild();
+  int resultCode = SQLITE_OK;
+  auto written = statements_.write(pending_, resultCode);
+  if (written) {
+    pending_.clear();
+    freshFileUnproven_ = false;
+    if (failedWrites_ > 0) {
+      std::lock_guard guard(mutex_);
+      report_.warnings.push_back(where_ + ": written again after " + std::to_string(failedWrites_) +
+                                 (failedWrites_ == 1 ? " failed try" : " failed tries") + "; nothing was lost");
+    }
+    failedWrites_ = 0;
+    return {};
+  }
+  // A fresh file that fails at once is not damaged by someone else: rebuilding it again would only
+  // pile up set-aside copies.
+  if (prefs::failedOnContent(resultCode) && !freshFileUnproven_) {
+    damage_ = written.error();
+    return rebuild();
+  }
+  return passingFailure("cannot write its changes (" + written.error() + ")");
+}
+
+// Moves the damaged file aside and writes everything the game holds into a fresh one.
+Result<void> PrefWriter::rebuild() {
+  if (db_) (void)detachFile(true);  // a checkpoint failure of a damaged file tells nothing new
+  auto moved = prefs::setAside(file_);
+  if (!moved) return passingFailure("cannot be written (" + damage_ + ") and " + moved.error());
+  bool damaged = false;
+  auto fresh = prefs::openFile(file_, damaged);
+  if (!fresh) return passingFailure("was moved aside as " + moved->string() + ", but the new file " + fresh.error());
+  if (auto r = attachFile(std::move(fresh).value()); !r) {
+    (void)detachFile(true);
+    return passingFailure("was moved aside as " + moved->string() + ", but the new file " + r.error());
+  }
+  {
+    std::lock_guard guard(mutex_);
+    report_.warnings.push_back(where_ + " rejected a write because of what it holds (" + damage_ +
+                               "); it was moved aside as " + moved->string() +
+                               " and the game's preferences are written to a fresh file");
+  }
+  freshFileUnproven_ = true;
+  pending_ = whole_;
+  return writePending();
+}
+
+Result<void> PrefWriter::passingFailure(const std::string& reason) {
+  ++failedWrites_;
+  auto now = std::chrono::steady_clock::now();
+  retryAt_ = now + kRetryDelay;
+  std::string message = where_ + ": " + reason + "; the changes are kept and tried again";
+  if (failedWrites_ == 1 || now - lastFailureReport_ >= kFailureReportGap) {
+    lastFailureReport_ = now;
+    std::lock_guard guard(mutex_);
+    if (!report_.failure) report_.failure = message;
+  }
+  return fail(message);
+}
+
+int PrefWriter::retryBriefly(void* self, int attempt) {
+  auto& writer = *static_cast<PrefWriter*>(self);
+  auto now = std::chrono::steady_clock::now();
+  if (attempt == 0) writer.busySince_ = now;
+  auto waited = now - writer.busySince_;
+  if (waited >= kWaitWhileBusy) return 0;
+  if (waited < kSpinWhileBusy) {
+    std::this_thread::yield();
+  } else {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return 1;
+}
+
+int PrefWriter::onWalCommit(void* self, sqlite3*, const char*, int walPages) {
+  static_cast<PrefWriter*>(self)->checkpointer_->noteCommit(walPages);
+  return SQLITE_OK;
+}
+
+}  // namespace engine
