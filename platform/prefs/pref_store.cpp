@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <type_traits>
 #include <unordered_map>
 #include <variant>
 #include <vector>
@@ -69,7 +70,9 @@ struct PrefStore::State {
     auto it = values.find(key);
     if (it == values.end()) return nullptr;
     if (const T* value = std::get_if<T>(&it->second.value)) return value;
-    constexpr std::size_t asked = Value(T{}).index();
+    constexpr std::size_t asked = std::is_same_v<T, int>     ? prefs::kIntKind
+                                  : std::is_same_v<T, float> ? prefs::kFloatKind
+                                                             : prefs::kStringKind;
     if (!(it->second.warned & (1u << asked))) {
       it->second.warned |= 1u << asked;
       Log::line(where + ": \"" + it->first + "\" holds " + prefs::kindName(it->second.value.index()) + ", not " +

@@ -101,6 +101,9 @@ Result<void> PrefWriter::flush(Report& report) {
   wake_.notify_one();
   lock.lock();
   flushed_.wait(lock, [&] { return flushDone_ >= ticket; });
+  // What the try had to say; a failure of it is the result itself.
+  for (std::string& warning : report_.warnings) report.warnings.push_back(std::move(warning));
+  report_ = {};
   return lastWrite_;
 }
 
@@ -151,8 +154,15 @@ void PrefWriter::run() {
     }
     Result<void> written;
     if (!pending_.empty() || !db_) written = writePending();
+    std::optional<std::string> checkpointFailure = checkpointer_ ? checkpointer_->takeFailure() : std::nullopt;
+    const auto now = std::chrono::steady_clock::now();
+    if (checkpointFailure && now - lastCheckpointReport_ < kFailureReportGap) checkpointFailure.reset();
 
     lock.lock();
+    if (checkpointFailure) {
+      lastCheckpointReport_ = now;
+      report_.warnings.push_back(where_ + ": " + *checkpointFailure);
+    }
     lastWrite_ = std::move(written);
     flushDone_ = ticket;
     flushed_.notify_all();

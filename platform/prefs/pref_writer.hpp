@@ -107,7 +107,7 @@ class PrefWriter {
   std::string damage_;            // why the file is being rebuilt
   bool freshFileUnproven_ = false;
   int failedWrites_ = 0;
-  std::chrono::steady_clock::time_point retryAt_, lastFailureReport_, busySince_;
+  std::chrono::steady_clock::time_point retryAt_, lastFailureReport_, lastCheckpointReport_, busySince_;
 };
 
 }  // namespace engine

@@ -116,6 +116,36 @@ TEST(PrefStore, ReadingAnotherKindGivesTheFallbackAndWritingAnotherKindReplaces)
   EXPECT_EQ(raw.text("SELECT count(*) FROM prefs"), "2") << "one row per key, whatever its history";
 }
 
+// The game reads its values every frame: a value of the wrong kind is said once per key and kind
+// asked for, naming both kinds, not sixty times a second.
+TEST(PrefStore, AReadOfTheWrongKindIsWarnedOnceForEachKeyAndKindAskedFor) {
+  ScratchFolder dir;
+  auto store = openOrFail(dir / "prefs.db");
+  ASSERT_TRUE(store);
+  store->setString("硬币", "很多");
+  store->setFloat("QUELVO_APP_TIME_KEY", 2.5f);
+  LogCapture log;
+  for (int frame = 0; frame < 100; ++frame) {
+    EXPECT_EQ(store->getInt("硬币", 7), 7);
+    EXPECT_EQ(store->getFloat("硬币", 1.5f), 1.5f);
+    EXPECT_EQ(store->getString("硬币"), "很多");
+    EXPECT_EQ(store->getInt("QUELVO_APP_TIME_KEY"), 0);
+    EXPECT_EQ(store->getInt("missing", 3), 3);
+  }
+  ASSERT_EQ(log.lines.size(), 3u);
+  EXPECT_EQ(log.count("\"硬币\" holds text, not an int"), 1);
+  EXPECT_EQ(log.count("\"硬币\" holds text, not a float"), 1);
+  EXPECT_EQ(log.count("\"QUELVO_APP_TIME_KEY\" holds a float, not an int"), 1);
+  EXPECT_EQ(log.count((dir / "prefs.db").string()), 3);
+
+  store->setInt("硬币", 5);  // now of another kind: a read as text is a new mistake
+  EXPECT_EQ(store->getInt("硬币"), 5);
+  EXPECT_EQ(store->getString("硬币", "-"), "-");
+  EXPECT_EQ(store->getString("硬币", "-"), "-");
+  EXPECT_EQ(log.count("\"硬币\" holds an int, not text"), 1);
+  EXPECT_EQ(log.lines.size(), 4u);
+}
+
 TEST(PrefStore, DeleteAllEmptiesTheStoreNowAndTheFileAtCommit) {
   ScratchFolder dir;
   auto file = dir / "prefs.db";

@@ -10,6 +10,8 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -268,6 +270,33 @@ TEST(Game, StartsOnADamagedPreferenceFileAndSetsItAside) {
   const ProgramRun second = shell(run);
   EXPECT_EQ(second.status, 0) << second.output;
   EXPECT_EQ(second.output.find("moved aside"), std::string::npos) << second.output;
+}
+
+// The level select shows the coin balance and reads it every frame: a balance stored as text (by
+// some other program) reads as 0, and the driver's event stream gets one warning naming the key
+// and both kinds, not one a frame.
+TEST(Game, ACoinBalanceStoredAsTextReadsAsZeroWithOneWarningInTheDriverStream) {
+  ScratchFolder scratch("wrong-kind-prefs");
+  scratch.write("store.txt", "pref set-string 硬币 很多\nquit\n");
+  scratch.write("play.txt", "load levelselect\nframes 30\nquit\n");
+  const std::string game = std::string(STICKDRIVE_BINARY) + " --headless --data-dir " + (scratch / "data").string();
+  const ProgramRun stored = shell(game + " --script " + (scratch / "store.txt").string());
+  ASSERT_EQ(stored.status, 0) << stored.output;
+
+  const ProgramRun played = shell(game + " --script " + (scratch / "play.txt").string());
+  ASSERT_EQ(played.status, 0) << played.output;
+  std::vector<nlohmann::json> warnings;
+  std::istringstream lines(played.output);
+  for (std::string line; std::getline(lines, line);) {
+    auto event = nlohmann::json::parse(line, nullptr, false);
+    if (event.is_object() && event.value("event", "") == "log" && event.value("level", "") == "warning" &&
+        event.value("text", "").find("硬币") != std::string::npos)
+      warnings.push_back(event);
+  }
+  ASSERT_EQ(warnings.size(), 1u) << played.output;
+  const std::string text = warnings[0]["text"];
+  EXPECT_NE(text.find("\"硬币\" holds text, not an int"), std::string::npos) << text;
+  EXPECT_NE(text.find("prefs.sqlite"), std::string::npos) << text;
 }
 
 }  // namespace

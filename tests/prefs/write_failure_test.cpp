@@ -1,0 +1,215 @@
+// Writes that fail while the game plays. A file whose content turns writes away (damaged by
+// someone else, a trigger of some other program, its table gone) is moved aside as at open, and
+// everything the game holds goes into a fresh file: nothing played since the start is lost. A
+// passing failure (a full disk) keeps the changes, says so once in a few seconds rather than every
+// frame, and writes them all once the disk has room again.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <thread>
+
+#include "platform/prefs/pref_store.hpp"
+#include "prefs_test_support.hpp"
+
+namespace {
+
+using engine::PrefStore;
+using stickdrive_test::RawDb;
+
+std::vector<std::filesystem::path> setAsideFiles(const ScratchFolder& dir) {
+  std::vector<std::filesystem::path> found;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+    const std::string name = entry.path().filename().string();
+    if (name.starts_with("prefs.sqlite.damaged-") && !name.ends_with("-wal") && !name.ends_with("-shm"))
+      found.push_back(entry.path());
+  }
+  return found;
+}
+
+// Overwrites one page of the database file, bypassing SQLite.
+void scribblePage(const std::filesystem::path& file, long page, long pageSize) {
+  int fd = ::open(file.c_str(), O_WRONLY);
+  ASSERT_GE(fd, 0);
+  std::string junk(static_cast<size_t>(pageSize), '\xa5');
+  ASSERT_EQ(pwrite(fd, junk.data(), junk.size(), (page - 1) * pageSize), static_cast<ssize_t>(junk.size()));
+  ::close(fd);
+}
+
+struct LaterDamage {
+  const char* name;
+  // Done to the file from outside while the store has it open.
+  std::function<void(const std::filesystem::path&)> damage;
+  const char* expected;  // part of the warning
+};
+
+std::vector<LaterDamage> laterDamages() {
+  return {
+      {"trigger_added_by_another_program",
+       [](const std::filesystem::path& file) {
+         RawDb(file).exec(
+             "CREATE TRIGGER no_insert BEFORE INSERT ON prefs BEGIN SELECT RAISE(ABORT, 'locked by the launcher'); "
+             "END");
+       },
+       "locked by the launcher"},
+      {"scribbled_table_page",
+       [](const std::filesystem::path& file) {
+         RawDb raw(file);
+         // Everything into the database file first, so that the page read next comes from there.
+         raw.exec("PRAGMA wal_checkpoint(TRUNCATE)");
+         const long root = std::stol(raw.text("SELECT rootpage FROM sqlite_schema WHERE name = 'prefs'"));
+         const long pageSize = std::stol(raw.text("PRAGMA page_size"));
+         scribblePage(file, root, pageSize);
+         // A commit of another connection makes the store read its pages again.
+         raw.exec("PRAGMA user_version = 1");
+       },
+       "malformed"},
+      {"table_dropped", [](const std::filesystem::path& file) { RawDb(file).exec("DROP TABLE prefs"); }, "prefs"},
+  };
+}
+
+class DamagedWhilePlaying : public testing::TestWithParam<LaterDamage> {};
+
+TEST_P(DamagedWhilePlaying, IsMovedAsideAndEverythingTheGameHoldsGoesIntoAFreshFile) {
+  ScratchFolder dir;
+  const auto file = dir / "prefs.sqlite";
+  LogCapture log;
+  {
+    auto store = PrefStore::open(file);
+    ASSERT_TRUE(store.ok()) << store.error();
+    (*store)->setInt("硬币", 500);
+    (*store)->setString("QUELVO_LAST_DAY_KEY", "2024/5/17");
+    ASSERT_TRUE((*store)->flush().ok());
+
+    GetParam().damage(file);
+    (*store)->setInt("分数", 3);
+    auto written = (*store)->flush();
+    EXPECT_TRUE(written.ok()) << written.error();
+    for (int frame = 0; frame < 20; ++frame) {
+      (*store)->setInt("frame", frame);
+      ASSERT_TRUE((*store)->commit().ok());
+    }
+    ASSERT_TRUE((*store)->close().ok());
+  }
+  EXPECT_EQ(log.count("moved aside as"), 1) << (log.lines.empty() ? "" : log.lines.front());
+  EXPECT_TRUE(log.contains(GetParam().expected)) << (log.lines.empty() ? "" : log.lines.front());
+  EXPECT_TRUE(log.contains(file.string()));
+  EXPECT_EQ(setAsideFiles(dir).size(), 1u);
+
+  LogCapture reopening;
+  auto store = PrefStore::open(file);
+  ASSERT_TRUE(store.ok()) << store.error();
+  EXPECT_EQ((*store)->getInt("硬币"), 500) << "a value written before the damage";
+  EXPECT_EQ((*store)->getString("QUELVO_LAST_DAY_KEY"), "2024/5/17");
+  EXPECT_EQ((*store)->getInt("分数"), 3) << "the write that met the damage";
+  EXPECT_EQ((*store)->getInt("frame"), 19);
+  EXPECT_TRUE(reopening.lines.empty()) << reopening.lines.front();
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, DamagedWhilePlaying, testing::ValuesIn(laterDamages()),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+// The default file system with a switch that makes every write fail as on a full disk. Files keep
+// the real one's structure; only their method table is swapped for a copy whose xWrite checks it.
+class FullDiskVfs {
+ public:
+  FullDiskVfs() {
+    instance_ = this;
+    real_ = sqlite3_vfs_find(nullptr);
+    vfs_ = *real_;
+    vfs_.zName = "stickdrive-full-disk";
+    vfs_.xOpen = &open;
+    sqlite3_vfs_register(&vfs_, 1);
+  }
+  ~FullDiskVfs() {
+    sqlite3_vfs_unregister(&vfs_);
+    sqlite3_vfs_register(real_, 1);
+    instance_ = nullptr;
+  }
+  std::atomic<bool> full{false};
+
+ private:
+  static int open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
+    FullDiskVfs& self = *instance_;
+    int rc = self.real_->xOpen(self.real_, name, file, flags, outFlags);
+    if (rc == SQLITE_OK && file->pMethods) {
+      std::lock_guard guard(self.mutex_);
+      auto [it, added] = self.patched_.try_emplace(file->pMethods, *file->pMethods);
+      if (added) {
+        self.realWrite_[&it->second] = file->pMethods->xWrite;
+        it->second.xWrite = &write;
+      }
+      file->pMethods = &it->second;
+    }
+    return rc;
+  }
+  static int write(sqlite3_file* file, const void* data, int amount, sqlite3_int64 offset) {
+    FullDiskVfs& self = *instance_;
+    if (self.full) return SQLITE_FULL;
+    int (*realWrite)(sqlite3_file*, const void*, int, sqlite3_int64);
+    {
+      std::lock_guard guard(self.mutex_);
+      realWrite = self.realWrite_.at(file->pMethods);
+    }
+    return realWrite(file, data, amount, offset);
+  }
+
+  static inline FullDiskVfs* instance_ = nullptr;
+  sqlite3_vfs* real_;
+  sqlite3_vfs vfs_;
+  std::mutex mutex_;
+  std::map<const sqlite3_io_methods*, sqlite3_io_methods> patched_;
+  std::map<const sqlite3_io_methods*, int (*)(sqlite3_file*, const void*, int, sqlite3_int64)> realWrite_;
+};
+
+TEST(FullDisk, KeepsTheChangesSaysSoRarelyAndWritesThemOnceThereIsRoom) {
+  FullDiskVfs vfs;
+  ScratchFolder dir;
+  const auto file = dir / "prefs.sqlite";
+  LogCapture log;
+  auto store = PrefStore::open(file);
+  ASSERT_TRUE(store.ok()) << store.error();
+  (*store)->setInt("硬币", 500);
+  ASSERT_TRUE((*store)->flush().ok());
+
+  vfs.full = true;
+  // A second of play at 200 frames a second, each frame writing: the failure is reported once.
+  int reported = 0;
+  std::string failure;
+  for (int frame = 0; frame < 200; ++frame) {
+    (*store)->setInt("frame", frame);
+    (*store)->setInt("硬币", 500 + frame);
+    if (auto r = (*store)->commit(); !r) {
+      ++reported;
+      failure = r.error();
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  auto stillFull = (*store)->flush();
+  EXPECT_FALSE(stillFull.ok());
+  EXPECT_EQ(reported, 1);
+  EXPECT_NE(failure.find(file.string()), std::string::npos) << failure;
+  EXPECT_NE(failure.find("full"), std::string::npos) << failure;
+  EXPECT_NE(failure.find("kept"), std::string::npos) << failure;
+  EXPECT_EQ((*store)->getInt("frame"), 199) << "reads go on from memory";
+
+  vfs.full = false;
+  auto written = (*store)->flush();
+  ASSERT_TRUE(written.ok()) << written.error();
+  EXPECT_TRUE(log.contains("written again after")) << (log.lines.empty() ? "" : log.lines.front());
+  EXPECT_FALSE(log.contains("moved aside"));
+  EXPECT_LE(log.lines.size(), 3u) << "a line for each frame's failure";
+  RawDb raw(file);
+  EXPECT_EQ(raw.text("SELECT group_concat(key || '=' || value) FROM (SELECT * FROM prefs ORDER BY key)"),
+            "frame=199,硬币=699");
+  EXPECT_TRUE(setAsideFiles(dir).empty());
+  ASSERT_TRUE((*store)->close().ok());
+}
+
+}  // namespace
