@@ -4,9 +4,9 @@
 //
 // Reads come from an in-memory copy loaded at open, and writes are visible at once. commit(), which
 // the game calls once per frame and at exit, hands the frame's changes to a writer thread of the
-// store's own and returns at once: a frame never waits for the disk. The writer commits what has
-// queued up in one transaction, usually a frame's worth within a fraction of a millisecond, so a
-// kill loses at most the writes of the last frame or two, and never part of a frame. Checkpoints
+// store's own and returns at once: a frame never waits for the disk, nor for the writer. The
+// writer picks up what has queued within a few milliseconds and commits it in one transaction, so
+// a kill loses at most the writes of the last frame or two, and never part of a frame. Checkpoints
 // of the write-ahead log run on another thread (see pref_writer.hpp and checkpointer.hpp).
 //
 // Keys are case-sensitive and kept byte for byte. Each key holds one kind of value: reading it as

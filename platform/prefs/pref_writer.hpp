@@ -2,8 +2,10 @@
 // The preference store's writer thread: the game thread hands it each frame's changes and goes on
 // with its frame; the writer commits them to the file, one transaction for whatever has queued up.
 //
-// What the two threads share is small and obvious: a queue of batches and a few counters, behind
-// one mutex that is held only to move them in or out, never while SQLite works. Everything else
+// What the two threads share is small and obvious: a queue of batches, the writer's report and a
+// few counters, behind one mutex that is held only to move them in or out, never while SQLite
+// works; the game thread only ever tries that mutex and, when the writer holds it, keeps the batch
+// for the next frame. Everything else
 // (the connection, the changes not yet written, the copy of the whole store used to rebuild a
 // damaged file) belongs to the writer thread alone.
 //
