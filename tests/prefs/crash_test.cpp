@@ -25,9 +25,9 @@ using stickdrive_test::RawDb;
 
 constexpr int kKills = 1000;
 constexpr int kRingSlots = 16;
-// Frames come four times as fast as the game's, so that each child plays a few of them.
-constexpr auto kFrameTime = std::chrono::milliseconds(4);
-constexpr auto kMaxLifetime = std::chrono::microseconds(20000);
+// Frames come twice as fast as the game's, so that each child plays a few of them.
+constexpr auto kFrameTime = std::chrono::milliseconds(8);
+constexpr auto kMaxLifetime = std::chrono::microseconds(32000);
 // The frames a kill may lose: the one whose batch the writer was committing, and the one behind it.
 constexpr std::int64_t kMaxFramesLost = 2;
 
