@@ -1,5 +1,9 @@
 #include "platform/prefs/pref_writer.hpp"
 
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
 #include <utility>
 
 namespace engine {
@@ -36,6 +40,9 @@ Result<void> PrefWriter::attachFile(prefs::OpenedFile opened) {
   if (!statements) return fail(statements.error());
   auto checkpointer = Checkpointer::start(file_);
   if (!checkpointer) return fail(checkpointer.error());
+  struct stat seen {};
+  if (::stat(file_.c_str(), &seen) != 0) return fail(std::string("cannot be looked at: ") + std::strerror(errno));
+  identity_ = {seen.st_dev, seen.st_ino};
   db_ = std::move(opened.db);
   statements_ = std::move(statements).value();
   checkpointer_ = std::move(checkpointer).value();
@@ -174,6 +181,12 @@ void PrefWriter::run() {
 // the lock.
 Result<void> PrefWriter::writePending() {
   if (!db_) return rebuild();
+  if (!stillTheSameFile()) {
+    // SQLite writes on into the old file's log without a word: everything from here on would be
+    // lost with it, and its log could even be paired with a new file of the same name.
+    damage_ = "was deleted or replaced by another file while the game ran";
+    return rebuild();
+  }
   int resultCode = SQLITE_OK;
   auto written = statements_.write(pending_, resultCode);
   if (written) {
@@ -190,7 +203,7 @@ Result<void> PrefWriter::writePending() {
   // A fresh file that fails at once is not damaged by someone else: rebuilding it again would only
   // pile up set-aside copies.
   if (prefs::failedOnContent(resultCode) && !freshFileUnproven_) {
-    damage_ = written.error();
+    damage_ = "rejected a write because of what it holds (" + written.error() + ")";
     return rebuild();
   }
   return passingFailure("cannot write its changes (" + written.error() + ")");
@@ -199,24 +212,37 @@ Result<void> PrefWriter::writePending() {
 // Moves the damaged file aside and writes everything the game holds into a fresh one.
 Result<void> PrefWriter::rebuild() {
   if (db_) (void)detachFile(true);  // a checkpoint failure of a damaged file tells nothing new
-  auto moved = prefs::setAside(file_);
-  if (!moved) return passingFailure("cannot be written (" + damage_ + ") and " + moved.error());
+  if (!setAsideAs_) {
+    const bool whole = std::filesystem::exists(file_);
+    auto moved = prefs::setAside(file_);
+    if (!moved) return passingFailure(damage_ + " and " + moved.error());
+    setAsideAs_ = *moved;
+    std::lock_guard guard(mutex_);
+    report_.warnings.push_back(where_ + " " + damage_ + "; " + (whole ? "it was" : "its log files were") +
+                               " moved aside as " + moved->string() +
+                               " and the game's preferences are written to a fresh file");
+  } else {
+    // A fresh file of an earlier try that could not be finished: it holds nothing the game does not.
+    std::error_code ec;
+    for (const char* suffix : {"-wal", "-shm", ""}) std::filesystem::remove(file_.string() + suffix, ec);
+  }
   bool damaged = false;
   auto fresh = prefs::openFile(file_, damaged);
-  if (!fresh) return passingFailure("was moved aside as " + moved->string() + ", but the new file " + fresh.error());
+  if (!fresh)
+    return passingFailure("was moved aside as " + setAsideAs_->string() + ", but the new file " + fresh.error());
   if (auto r = attachFile(std::move(fresh).value()); !r) {
     (void)detachFile(true);
-    return passingFailure("was moved aside as " + moved->string() + ", but the new file " + r.error());
+    return passingFailure("was moved aside as " + setAsideAs_->string() + ", but the new file " + r.error());
   }
-  {
-    std::lock_guard guard(mutex_);
-    report_.warnings.push_back(where_ + " rejected a write because of what it holds (" + damage_ +
-                               "); it was moved aside as " + moved->string() +
-                               " and the game's preferences are written to a fresh file");
-  }
+  setAsideAs_.reset();
   freshFileUnproven_ = true;
   pending_ = whole_;
   return writePending();
+}
+
+bool PrefWriter::stillTheSameFile() const {
+  struct stat seen {};
+  return ::stat(file_.c_str(), &seen) == 0 && FileIdentity{seen.st_dev, seen.st_ino} == identity_;
 }
 
 Result<void> PrefWriter::passingFailure(const std::string& reason) {

@@ -10,7 +10,7 @@
 // damaged file) belongs to the writer thread alone.
 //
 // A write that fails because of the file's content (damaged pages, a trigger or layout of some
-// other program, the file replaced by a read-only one) moves the file aside as open does and
+// other program), or a file deleted or replaced under the game, moves the file aside as open does and
 // writes everything the game holds into a fresh file, so nothing is lost. A write that fails for a
 // passing reason (a full disk, an I/O error, a lock held by another program) keeps the changes and
 // tries again a moment later with whatever has queued up since.
@@ -78,6 +78,8 @@ class PrefWriter {
   void run();
   Result<void> writePending();
   Result<void> rebuild();
+  // Whether the file's name still leads to the file the connection has open.
+  bool stillTheSameFile() const;
   Result<void> passingFailure(const std::string& reason);
   static int retryBriefly(void* self, int attempt);
   static int onWalCommit(void* self, sqlite3*, const char*, int walPages);
@@ -104,9 +106,15 @@ class PrefWriter {
   sqlite::Connection db_;
   prefs::FileWriter statements_;
   std::unique_ptr<Checkpointer> checkpointer_;
-  prefs::PendingWrites pending_;  // written to nothing yet
-  prefs::PendingWrites whole_;    // everything the game holds, to rebuild a damaged file from
-  std::string damage_;            // why the file is being rebuilt
+  prefs::PendingWrites pending_;                     // written to nothing yet
+  prefs::PendingWrites whole_;                       // everything the game holds, to rebuild a damaged file from
+  std::string damage_;                               // why the file is being rebuilt
+  std::optional<std::filesystem::path> setAsideAs_;  // the damaged file, while no fresh one took its place
+  struct FileIdentity {
+    unsigned long long device = 0, inode = 0;
+    bool operator==(const FileIdentity&) const = default;
+  };
+  FileIdentity identity_;  // of the file the connection has open
   bool freshFileUnproven_ = false;
   int failedWrites_ = 0;
   std::chrono::steady_clock::time_point retryAt_, lastFailureReport_, lastCheckpointReport_, busySince_;

@@ -46,7 +46,8 @@ struct LaterDamage {
   const char* name;
   // Done to the file from outside while the store has it open.
   std::function<void(const std::filesystem::path&)> damage;
-  const char* expected;  // part of the warning
+  const char* expected;      // part of the warning
+  size_t filesSetAside = 1;  // a deleted file leaves only its log files to move aside
 };
 
 std::vector<LaterDamage> laterDamages() {
@@ -71,6 +72,16 @@ std::vector<LaterDamage> laterDamages() {
        },
        "malformed"},
       {"table_dropped", [](const std::filesystem::path& file) { RawDb(file).exec("DROP TABLE prefs"); }, "prefs"},
+      // SQLite itself goes on writing into the deleted or replaced file's log without a word.
+      {"file_deleted", [](const std::filesystem::path& file) { std::filesystem::remove(file); }, "deleted or replaced",
+       0},
+      {"file_replaced_by_another_program",
+       [](const std::filesystem::path& file) {
+         const auto other = file.string() + ".new";
+         RawDb(other).exec("CREATE TABLE scores(name TEXT, points INTEGER)");
+         std::filesystem::rename(other, file);
+       },
+       "deleted or replaced"},
   };
 }
 
@@ -100,7 +111,7 @@ TEST_P(DamagedWhilePlaying, IsMovedAsideAndEverythingTheGameHoldsGoesIntoAFreshF
   EXPECT_EQ(log.count("moved aside as"), 1) << (log.lines.empty() ? "" : log.lines.front());
   EXPECT_TRUE(log.contains(GetParam().expected)) << (log.lines.empty() ? "" : log.lines.front());
   EXPECT_TRUE(log.contains(file.string()));
-  EXPECT_EQ(setAsideFiles(dir).size(), 1u);
+  EXPECT_EQ(setAsideFiles(dir).size(), GetParam().filesSetAside);
 
   LogCapture reopening;
   auto store = PrefStore::open(file);
