@@ -21,7 +21,7 @@ void visitTree(GameObject& object, F&& f) {
 }
 }  // namespace
 
-Engine::Engine() : previous_(g_current) {
+Engine::Engine() : tags_(std::make_shared<TagCensus>()), previous_(g_current) {
   g_current = this;
 }
 
@@ -262,6 +262,7 @@ GameObject* Engine::findByPath(std::string_view path) const {
 
 std::vector<GameObject*> Engine::findWithTag(std::string_view tag) const {
   std::vector<GameObject*> out;
+  if (!tags_->anyCarries(tag)) return out;
   forEachActiveObject([&](GameObject& o) {
     if (o.compareTag(tag)) out.push_back(&o);
     return false;

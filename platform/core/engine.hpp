@@ -23,6 +23,7 @@
 #include "platform/core/result.hpp"
 #include "platform/core/routine_scheduler.hpp"
 #include "platform/core/scene_source.hpp"
+#include "platform/core/tag_census.hpp"
 #include "platform/core/time.hpp"
 
 namespace engine {
@@ -95,6 +96,8 @@ class Engine {
   // A slash path of names from a root object: roots of the loaded scene first, then the kept ones.
   GameObject* findByPath(std::string_view path) const;
   std::vector<GameObject*> findWithTag(std::string_view tag) const;
+  // The count of objects by tag that findWithTag consults first.
+  const std::shared_ptr<TagCensus>& tagCensus() const { return tags_; }
   // The first component of type T on an active object, the loaded scene first, then kept objects.
   template <class T>
   T* findFirst() const {
@@ -200,6 +203,7 @@ class Engine {
   std::vector<std::unique_ptr<EngineSystem>> systems_;
   SceneSource* source_ = nullptr;
 
+  std::shared_ptr<TagCensus> tags_;
   std::vector<std::shared_ptr<GameObject>> sceneRoots_;
   std::vector<std::shared_ptr<GameObject>> keptRoots_;
   std::string sceneName_;

@@ -4,12 +4,24 @@
 
 #include "platform/core/component.hpp"
 #include "platform/core/engine.hpp"
+#include "platform/core/tag_census.hpp"
 
 namespace engine {
 
-GameObject::GameObject(Engine& engine, std::string name) : engine_(&engine), name_(std::move(name)) {}
+GameObject::GameObject(Engine& engine, std::string name)
+    : engine_(&engine), census_(engine.tagCensus()), name_(std::move(name)) {
+  census_->add(tag_);
+}
 
-GameObject::~GameObject() = default;
+GameObject::~GameObject() {
+  census_->remove(tag_);
+}
+
+void GameObject::setTag(std::string tag) {
+  census_->remove(tag_);
+  tag_ = std::move(tag);
+  census_->add(tag_);
+}
 
 bool GameObject::isGone(const Component& c) {
   return c.destroyed();

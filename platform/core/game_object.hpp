@@ -13,6 +13,7 @@ namespace engine {
 class Engine;
 class Component;
 class ContentLibrary;
+class TagCensus;
 
 class GameObject : public std::enable_shared_from_this<GameObject> {
  public:
@@ -26,7 +27,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   const std::string& name() const { return name_; }
   void setName(std::string name) { name_ = std::move(name); }
   const std::string& tag() const { return tag_; }
-  void setTag(std::string tag) { tag_ = std::move(tag); }
+  void setTag(std::string tag);
   bool compareTag(std::string_view tag) const { return tag_ == tag; }
 
   // Active state. An object is active in the hierarchy when it and every ancestor are active.
@@ -143,6 +144,8 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   void forgetLookups() { lookups_.clear(); }
 
   Engine* engine_;
+  // Shared with the engine: an object freed after its engine (a test's) still has it to leave.
+  std::shared_ptr<TagCensus> census_;
   std::string name_;
   std::string tag_ = "Untagged";
   bool activeSelf_ = true;

@@ -210,4 +210,54 @@ TEST_F(Lifecycle, ComponentsWithoutFrameStepsStillLiveTheirLifecycle) {
   o.setActive(false);
   EXPECT_EQ(g_log.back(), "q:disable");
 }
+// Lookups by component type are kept per object: each must still see components come and go,
+// including one destroyed a moment earlier in the same teardown.
+class Sibling : public Component {
+ public:
+  void onDestroy() override {
+    g_log.push_back(gameObject().getComponent<Probe>() ? "probe still there" : "probe gone");
+  }
+};
+
+TEST_F(Lifecycle, ComponentLookupsFollowAddsAndDestroys) {
+  auto& o = engine.createObject("o");
+  EXPECT_EQ(o.getComponent<Probe>(), nullptr);
+  auto& first = probe(o, "first");
+  EXPECT_EQ(o.getComponent<Probe>(), &first) << "added after a lookup that found nothing";
+  auto& second = probe(o, "second");
+  EXPECT_EQ(o.getComponents<Probe>(), (std::vector<Probe*>{&first, &second}));
+  EXPECT_EQ(o.getComponent<Component>(), &first) << "a lookup by base class";
+  engine.destroyImmediate(first);
+  EXPECT_EQ(o.getComponent<Probe>(), &second);
+  engine.destroy(second);
+  EXPECT_EQ(o.getComponent<Probe>(), &second) << "a deferred destroy takes effect at the end of the frame";
+  frame();
+  EXPECT_EQ(o.getComponent<Probe>(), nullptr);
+  EXPECT_TRUE(o.getComponents<Probe>().empty());
+
+  auto& torn = engine.createObject("torn");
+  probe(torn, "p");
+  torn.addComponent<Sibling>();
+  EXPECT_NE(torn.getComponent<Probe>(), nullptr);
+  engine.destroyImmediate(torn);
+  EXPECT_EQ(g_log.back(), "probe gone") << "a component destroyed earlier in the teardown reads as gone";
+}
+
+// A search by tag skips the walk when no object carries the tag; it must follow every retag.
+TEST_F(Lifecycle, FindWithTagFollowsRetagsAndFrees) {
+  auto& a = engine.createObject("a");
+  EXPECT_TRUE(engine.findWithTag("bomb").empty());
+  a.setTag("bomb");
+  auto& b = engine.createObject("b", &a);
+  b.setTag("bomb");
+  EXPECT_EQ(engine.findWithTag("bomb"), (std::vector<GameObject*>{&a, &b}));
+  a.setTag("Untagged");
+  EXPECT_EQ(engine.findWithTag("bomb"), std::vector<GameObject*>{&b});
+  engine.destroy(b);
+  frame();
+  EXPECT_TRUE(engine.findWithTag("bomb").empty());
+  auto& c = engine.createObject("c");
+  c.setTag("bomb");
+  EXPECT_EQ(engine.findWithTag("bomb"), std::vector<GameObject*>{&c}) << "a tag counted out and in again";
+}
 }  // namespace
