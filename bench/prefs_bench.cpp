@@ -8,6 +8,7 @@
 // over 1 ms, on the disk as in memory.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -61,6 +62,17 @@ bool playFrame(engine::PrefStore& store, Run& run) {
 
 enum Where { kDisk, kMemory };
 
+// The game thread's context switches so far: those where it waited (blocked on a lock or the disk)
+// and those where the system preempted it.
+struct Switches {
+  long waited = 0, preempted = 0;
+};
+Switches switches() {
+  rusage usage{};
+  getrusage(RUSAGE_THREAD, &usage);
+  return {usage.ru_nvcsw, usage.ru_nivcsw};
+}
+
 // Arguments: where the file lies, and the microseconds from one frame's start to the next (0:
 // back to back).
 void BM_GameThreadCostPerFrame(benchmark::State& state) {
@@ -74,11 +86,18 @@ void BM_GameThreadCostPerFrame(benchmark::State& state) {
     Run run;
     std::vector<double> micros(kFrames);
     auto next = std::chrono::steady_clock::now();
+    int overOneMsWaiting = 0, overOneMsPreempted = 0;
     for (int i = 0; i < kFrames; ++i) {
+      const Switches before = switches();
       auto start = std::chrono::steady_clock::now();
       bool ok = playFrame(*scratch.get(), run);
       micros[i] = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
       if (!ok) return state.SkipWithError("a write failed");
+      if (micros[i] > 1000.0) {
+        const Switches after = switches();
+        overOneMsWaiting += after.waited > before.waited;
+        overOneMsPreempted += after.preempted > before.preempted;
+      }
       if (spacing.count()) {
         next += spacing;
         std::this_thread::sleep_until(next);
@@ -96,6 +115,10 @@ void BM_GameThreadCostPerFrame(benchmark::State& state) {
     state.counters["p99_us"] = sorted[kFrames * 99 / 100];
     state.counters["max_us"] = *std::max_element(micros.begin(), micros.end());
     state.counters["over_1ms"] = overOneMs;
+    // Of those, the frames in which the game thread waited for something (the store's fault) and
+    // those in which the system gave its processor to another thread (the machine's).
+    state.counters["over_1ms_waiting"] = overOneMsWaiting;
+    state.counters["over_1ms_preempted"] = overOneMsPreempted;
     // The file holds the last frame once the store has closed.
     if (!scratch.get()->close().ok()) return state.SkipWithError("the last write failed");
   }

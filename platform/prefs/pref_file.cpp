@@ -256,12 +256,18 @@ const char* kindName(std::size_t kind) {
   }
 }
 
-void PendingWrites::add(Batch&& batch) {
+void PendingWrites::add(const Batch& batch) {
   if (batch.clearFirst) {
     values.clear();
     clearFirst = true;
   }
-  for (auto& [key, value] : batch.values) values.insert_or_assign(std::move(key), std::move(value));
+  for (const auto& [key, value] : batch.values) {
+    if (auto it = values.find(key); it != values.end()) {
+      it->second = value;
+    } else {
+      values.emplace(key, value);
+    }
+  }
 }
 
 Result<OpenedFile> openFile(const std::filesystem::path& file, bool& damaged) {

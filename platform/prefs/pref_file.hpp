@@ -37,7 +37,8 @@ struct PendingWrites {
   bool clearFirst = false;
   std::map<std::string, Value, std::less<>> values;
 
-  void add(Batch&& batch);
+  // Copies rather than takes the batch's values: what the game thread allocated, it frees.
+  void add(const Batch& batch);
   bool empty() const { return !clearFirst && values.empty(); }
   void clear() { *this = {}; }
 };

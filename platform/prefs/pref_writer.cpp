@@ -95,6 +95,8 @@ PrefWriter::Report PrefWriter::handOver(std::unique_lock<std::mutex>& lock) {
     writerAsleep_ = false;
   }
   std::swap(report, report_);
+  std::vector<prefs::Batch> spent = std::move(spent_);
+  spent_.clear();
   lock.unlock();
   if (wake) wake_.notify_one();
   return report;
@@ -154,10 +156,9 @@ void PrefWriter::run() {
     const std::uint64_t ticket = flushWanted_;
     lock.unlock();
 
-    for (prefs::Batch& batch : taken) {
-      if (batch.clearFirst) whole_.values.clear();
-      for (const auto& [key, value] : batch.values) whole_.values.insert_or_assign(key, value);
-      pending_.add(std::move(batch));
+    for (const prefs::Batch& batch : taken) {
+      whole_.add(batch);  // always starts from an empty file, so a wipe simply empties it
+      pending_.add(batch);
     }
     Result<void> written;
     if (!pending_.empty() || !db_) written = writePending();
@@ -170,6 +171,10 @@ void PrefWriter::run() {
       lastCheckpointReport_ = now;
       report_.warnings.push_back(where_ + ": " + *checkpointFailure);
     }
+    // The batches go back to be freed where they were made: a thread freeing another's memory
+    // takes that thread's allocator lock, and the game thread would wait for it in its next
+    // allocation whenever the system stops the writer in that moment.
+    if (spent_.empty()) spent_ = std::move(taken);
     lastWrite_ = std::move(written);
     flushDone_ = ticket;
     flushed_.notify_all();

@@ -96,6 +96,7 @@ class PrefWriter {
   std::condition_variable wake_;     // the writer waits here for work
   std::condition_variable flushed_;  // flush() waits here for the writer
   std::vector<prefs::Batch> queue_;
+  std::vector<prefs::Batch> spent_;  // written batches, for the game thread to free
   Report report_;
   std::uint64_t flushWanted_ = 0, flushDone_ = 0;
   Result<void> lastWrite_;
