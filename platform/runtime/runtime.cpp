@@ -20,23 +20,18 @@
 namespace engine {
 
 namespace {
-// Commits the frame's store writes at the very end of every frame.
+// Hands the frame's store writes to the store's writer at the very end of every frame. A failure
+// is an earlier write's, whose changes are kept and tried again; the store reports a lasting one
+// once every few seconds, and each message names the file.
 class StoreCommitSystem : public EngineSystem {
  public:
   explicit StoreCommitSystem(PrefStore& store) : store_(store) {}
   void endFrame(Engine&) override {
-    if (auto r = store_.commit(); !r) {
-      // Kept for the next frame's commit; say so once per failure run, not every frame.
-      if (!failing_) Log::line("preference store: " + r.error());
-      failing_ = true;
-    } else {
-      failing_ = false;
-    }
+    if (auto r = store_.commit(); !r) Log::line(r.error());
   }
 
  private:
   PrefStore& store_;
-  bool failing_ = false;
 };
 }  // namespace
 
@@ -108,7 +103,7 @@ Result<std::unique_ptr<Runtime>> Runtime::create(RuntimeOptions options, const H
 }
 
 Runtime::~Runtime() {
-  if (auto r = close(); !r) Log::line("preference store: " + r.error());
+  if (auto r = close(); !r) Log::line(r.error());
   engine_.reset();
   if (logSink_) Log::removeSink(logSink_);
 }
