@@ -73,10 +73,12 @@ TEST_F(Routines, EndWithOwnerDestroyedOrDeactivated) {
     auto& object = engine.createObject("x", &parent);
     auto& o = object.addComponent<Owner>();
     o.startRoutine(o.waitThenMark(0.1));
+    // Asked through a handle: a destroyed object is freed at the end of its frame.
+    const ObjectRef handle(&object);
     c.act(engine, object);
     frames(20);
     EXPECT_EQ(engine.routines().count(), 0u) << c.what;
-    if (!object.destroyed()) {
+    if (handle) {
       object.setActive(true);
       parent.setActive(true);
       frames(20);
