@@ -31,7 +31,7 @@ std::string scene(GameHarness& h) {
 
 int clicks(const GameHarness& h) {
   int n = 0;
-  for (const std::string& s : sounds(h)) n += s == "oneshot SoundControler/adSource button";
+  for (const std::string& s : h.sounds()) n += s == "oneshot SoundControler/adSource button";
   return n;
 }
 

@@ -28,16 +28,6 @@ std::vector<std::string> playing(GameHarness& h) {
   return names;
 }
 
-// The sound events so far, as "op source clip".
-std::vector<std::string> sounds(const GameHarness& h) {
-  std::vector<std::string> out;
-  for (auto& e : h.events())
-    if (e["event"] == "sound")
-      out.push_back(e["op"].get<std::string>() + " " + e["source"].get<std::string>() +
-                    (e.contains("clip") ? " " + e["clip"].get<std::string>() : ""));
-  return out;
-}
-
 using Strings = std::vector<std::string>;
 
 TEST(ClickAcrossLoad, TheMenusModeButtonIsHeardToItsEndOverTheShop) {
@@ -46,7 +36,7 @@ TEST(ClickAcrossLoad, TheMenusModeButtonIsHeardToItsEndOverTheShop) {
   h.clearEvents();
   h.run("click MenuUI/PanelGameMode/Card/btnKillerMode");
   ASSERT_EQ(h.value("print state")["scene"], "carshop");
-  EXPECT_EQ(sounds(h), Strings{"play SoundControler button"}) << "the click was not stopped by the load";
+  EXPECT_EQ(h.sounds(), Strings{"play SoundControler button"}) << "the click was not stopped by the load";
   EXPECT_EQ(playing(h), (Strings{"button", "music (loop)"}));
   const double left = device(h).secondsLeft("button");
   EXPECT_GT(left, 0.0);
@@ -69,7 +59,7 @@ TEST(ClickAcrossLoad, ALevelsMenuButtonIsHeardWhileTheEngineSoundStopsWithTheLev
   h.clearEvents();
   h.run("click Canvas/PanePause/panelimg/btnHome");
   ASSERT_EQ(h.value("print state")["scene"], "menu");
-  EXPECT_EQ(sounds(h), (Strings{"oneshot SoundControler/adSource button", "stop SoundControler/SoundGas"}));
+  EXPECT_EQ(h.sounds(), (Strings{"oneshot SoundControler/adSource button", "stop SoundControler/SoundGas"}));
   EXPECT_EQ(playing(h), (Strings{"button", "music (loop)"}));
   h.run("frames 4");
   EXPECT_EQ(playing(h), Strings{"music (loop)"});

@@ -102,6 +102,15 @@ std::vector<std::string> GameHarness::hostMessages() const {
   return out;
 }
 
+std::vector<std::string> GameHarness::sounds() const {
+  std::vector<std::string> out;
+  for (auto& e : events_)
+    if (e["event"] == "sound")
+      out.push_back(e["op"].get<std::string>() + " " + e["source"].get<std::string>() +
+                    (e.contains("clip") ? " " + e["clip"].get<std::string>() : ""));
+  return out;
+}
+
 std::vector<std::string> GameHarness::logLines() const {
   std::vector<std::string> out;
   for (auto& e : events_)

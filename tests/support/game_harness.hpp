@@ -43,6 +43,7 @@ class GameHarness {
   const std::vector<nlohmann::json>& events() const { return events_; }
   std::vector<std::string> hostMessages() const;  // texts sent to the host, in order
   std::vector<std::string> logLines() const;
+  std::vector<std::string> sounds() const;  // sound events as "op source clip" ("clip" when named)
   void clearEvents() { events_.clear(); }
 
   // Ends this "process" (store committed) and starts a new one on the same data folder.

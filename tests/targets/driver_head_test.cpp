@@ -48,7 +48,7 @@ TEST(DriverHead, AVehicleOnItsRoofKillsItsDriverAndTheFailPanelFollowsASecondLat
     if (playerDie()) deathFrame = frame;
   }
   ASSERT_GE(deathFrame, 0) << "the head touched the ground";
-  EXPECT_EQ(sounds(h), Strings{"play player0/driver/head drivercry"});
+  EXPECT_EQ(h.sounds(), Strings{"play player0/driver/head drivercry"});
   EXPECT_FALSE(h.engine().findByPath("player0/driver/head")->getComponent<engine::CircleCollider2D>()->enabled());
   EXPECT_NE(h.engine().findByPath("blood"), nullptr) << "blood at the head";
   h.run("frames 59");
@@ -95,7 +95,7 @@ TEST_P(HeadTouch, KillsOnlyOnGroundAndObstacles) {
   h.run("contact player0/driver/head thing\nframes 61");
   EXPECT_EQ(playerDie(), GetParam().kills);
   EXPECT_EQ(count(h.hostMessages(), "ClickGameFail"), GetParam().kills ? 1 : 0);
-  EXPECT_EQ(count(sounds(h), "play player0/driver/head drivercry"), GetParam().kills ? 1 : 0);
+  EXPECT_EQ(count(h.sounds(), "play player0/driver/head drivercry"), GetParam().kills ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, HeadTouch,
@@ -114,7 +114,7 @@ TEST(DriverHead, TheCryIsHeardEvenWithSoundSwitchedOffButTheGlobalAudioIsMuted) 
   h.clearEvents();
   h.run("contact player0/driver/head rock\nframes 1");
   // The head does not consult the switch; the muted global audio keeps it silent.
-  EXPECT_EQ(sounds(h), Strings{"play player0/driver/head drivercry"});
+  EXPECT_EQ(h.sounds(), Strings{"play player0/driver/head drivercry"});
   EXPECT_TRUE(engine::AudioListener::pause());
 }
 
@@ -127,7 +127,7 @@ TEST(DriverHead, TwoTouchesInOneStepEndTheRunOnce) {
   h.run("contact player0/driver/head rock\ncontact player0/driver/head crate\nframes 61");
   // The head died at the first touch; the second, in the same step, changes nothing.
   EXPECT_EQ(count(h.hostMessages(), "ClickGameFail"), 1);
-  EXPECT_EQ(count(sounds(h), "play player0/driver/head drivercry"), 1);
+  EXPECT_EQ(count(h.sounds(), "play player0/driver/head drivercry"), 1);
   EXPECT_TRUE(active(h, "Canvas/PanelOver"));
 }
 
@@ -155,7 +155,7 @@ TEST_P(ArenaHead, OpensTheModesFailPanel) {
   h->clearEvents();
   h->run("contact " + head + " rock");
   EXPECT_EQ(playerDie(), c.setsTheFlag);
-  EXPECT_EQ(sounds(*h), Strings{"play " + head + " drivercry"});
+  EXPECT_EQ(h->sounds(), Strings{"play " + head + " drivercry"});
   EXPECT_FALSE(h->engine().findByPath(head)->getComponent<engine::CircleCollider2D>()->enabled());
   h->run("frames 59");
   EXPECT_FALSE(active(*h, "Canvas/PanelOver"));

@@ -161,7 +161,7 @@ TEST_P(BulletHit, StopsBreaksOrBlowsUp) {
   EXPECT_EQ(h->engine().findByPath("shot") == nullptr, c.bulletGone);
   EXPECT_EQ(h->engine().findByPath("target") == nullptr, c.targetGone);
   Strings oneShots;
-  for (const std::string& s : sounds(*h))
+  for (const std::string& s : h->sounds())
     if (s.rfind("oneshot", 0) == 0 && s.find(" shot") == std::string::npos) oneShots.push_back(s);
   EXPECT_EQ(oneShots, std::string(c.sound).empty()
                           ? Strings{}

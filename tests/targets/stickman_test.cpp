@@ -100,7 +100,7 @@ TEST_P(TenTouches, TheTenthKills) {
   EXPECT_EQ(countDie(), 1);
   EXPECT_EQ(prefInt(*h, "硬币"), 100 + GetParam().coinsForTheKill);
   EXPECT_EQ(text(*h, "HUD/CoinBox/lbCoins"), std::to_string(100 + GetParam().coinsForTheKill));
-  EXPECT_EQ(count(sounds(*h), "oneshot SoundControler/adSource deathcry"), 1);
+  EXPECT_EQ(count(h->sounds(), "oneshot SoundControler/adSource deathcry"), 1);
   h->run("frames 1");
   EXPECT_EQ(h->engine().findByPath("enemy"), nullptr) << "removed";
   EXPECT_NE(h->engine().findByPath("bloodburst"), nullptr) << "its blood stays a moment";
@@ -123,7 +123,7 @@ TEST(Stickman, EveryHitScreamsFromTheNineScreams) {
     h->run("contact enemy playervip0");
   }
   std::set<std::string> heard;
-  for (const std::string& s : sounds(*h)) heard.insert(s);
+  for (const std::string& s : h->sounds()) heard.insert(s);
   for (int i = 0; i < 9; ++i)
     EXPECT_TRUE(heard.count("oneshot SoundControler/adSource scream" + std::to_string(i))) << "scream" << i;
   EXPECT_FALSE(heard.count("oneshot SoundControler/adSource deathcry")) << "the cry only comes with a kill";
@@ -145,7 +145,7 @@ TEST(Stickman, TwoBulletsOfFiftyLeaveItAtZeroAndTheNextTouchKills) {
   EXPECT_EQ(countHit(), 2);
   EXPECT_EQ(prefInt(*h, "Scorekill"), 0) << "bullets earn no score";
   EXPECT_EQ(h->engine().findByPath("shot1"), nullptr) << "the stickman takes the bullet";
-  EXPECT_EQ(count(sounds(*h), "oneshot SoundControler/adSource box"), 2);
+  EXPECT_EQ(count(h->sounds(), "oneshot SoundControler/adSource box"), 2);
   EXPECT_NE(h->engine().findByPath("bullethit"), nullptr);
   h->run("contact enemy playervip2\nframes 1");
   EXPECT_EQ(h->engine().findByPath("enemy"), nullptr);
@@ -238,7 +238,7 @@ TEST(Stickman, ADeathHoleSwallowsItForNothing) {
   EXPECT_EQ(countHit() + countDie(), 0);
   EXPECT_EQ(prefInt(*h, "Scorekill"), 0);
   EXPECT_EQ(prefInt(*h, "硬币"), 10);
-  EXPECT_EQ(sounds(*h).size(), 1u) << "a scream";
+  EXPECT_EQ(h->sounds().size(), 1u) << "a scream";
   h->run("frames 1");
   EXPECT_EQ(h->engine().findByPath("enemy"), nullptr);
 }
@@ -273,13 +273,13 @@ TEST_P(DeadStickman, AnswersNoFurtherContactInTheSameStep) {
   h->clearEvents();
   h->run(std::string("contact enemy ") + GetParam().fatal);
   const int hits = countHit(), kills = countDie(), score = prefInt(*h, "Scorekill"), coins = prefInt(*h, "硬币");
-  const std::size_t heard = sounds(*h).size();
+  const std::size_t heard = h->sounds().size();
   h->run(std::string("contact enemy ") + GetParam().later + "\ncontact enemy playervip0/wheel0");
   EXPECT_EQ(countHit(), hits);
   EXPECT_EQ(countDie(), kills);
   EXPECT_EQ(prefInt(*h, "Scorekill"), score);
   EXPECT_EQ(prefInt(*h, "硬币"), coins);
-  EXPECT_EQ(sounds(*h).size(), heard);
+  EXPECT_EQ(h->sounds().size(), heard);
   EXPECT_NE(h->engine().findByPath("shot"), nullptr) << "the bullet flies on";
 }
 

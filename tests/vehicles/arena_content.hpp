@@ -23,7 +23,6 @@
 namespace arenatest {
 
 using nlohmann::json;
-using survivaltest::sounds;
 namespace fs = std::filesystem;
 
 // A piece placed in the arena: a template at a position, or an object described in full.

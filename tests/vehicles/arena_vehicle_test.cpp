@@ -114,7 +114,7 @@ TEST_P(ArenaCoins, GoIntoTheStoreAtOnceAndCountOnce) {
   EXPECT_EQ(prefInt(*h, "硬币"), 40 + GetParam().value) << "stored at the pick-up";
   EXPECT_EQ(text(*h, "HUD/CoinBox/lbCoins"), std::to_string(40 + GetParam().value));
   EXPECT_EQ(h->value("print field GameControlerKiller Coins"), 40 + GetParam().value);
-  EXPECT_EQ(sounds(*h), Strings{"oneshot SoundControler/adSource coin"});
+  EXPECT_EQ(h->sounds(), Strings{"oneshot SoundControler/adSource coin"});
   h->run("frames 1");
   EXPECT_EQ(h->engine().findByPath("loot"), nullptr) << "the coin is gone";
 }
@@ -148,7 +148,7 @@ TEST_P(ArenaScenery, OnlyMakesItsSoundUnderTheSwitch) {
                                  ? Strings{}
                                  : Strings{std::string("oneshot SoundControler/adSource ") + GetParam().clip};
     Strings oneShots;
-    for (const std::string& s : sounds(*h))
+    for (const std::string& s : h->sounds())
       if (s.rfind("oneshot", 0) == 0) oneShots.push_back(s);
     EXPECT_EQ(oneShots, expected) << (soundOff ? "sound off" : "sound on");
     EXPECT_FALSE(playerDie());
@@ -249,7 +249,7 @@ TEST(ArenaBombs, OneBombReachedByTwoPartsInOneStepGoesOffOnce) {
   h->clearEvents();
   h->run("contact playervip1 bomb\ncontact playervip1 bomb\nframes 1");
   EXPECT_EQ(car->bloodPlayer, start - 20);
-  EXPECT_EQ(count(sounds(*h), "oneshot SoundControler/adSource explosion"), 1);
+  EXPECT_EQ(count(h->sounds(), "oneshot SoundControler/adSource explosion"), 1);
 }
 
 // ---------------------------------------------------------------- death holes and the one ending
@@ -265,7 +265,7 @@ TEST(ArenaHole, KillsTheDriverAndOpensTheModesFailPanelASecondLater) {
     h->clearEvents();
     h->run("contact " + vehiclePath(vehicle) + " hole");
     EXPECT_TRUE(playerDie());
-    EXPECT_EQ(sounds(*h), Strings{"play " + vehiclePath(vehicle) + "/driver/head drivercry"});
+    EXPECT_EQ(h->sounds(), Strings{"play " + vehiclePath(vehicle) + "/driver/head drivercry"});
     h->run("frames 59");
     EXPECT_FALSE(active(*h, "Canvas/PanelOver"));
     h->run("frames 1");

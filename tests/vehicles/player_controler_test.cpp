@@ -115,7 +115,7 @@ TEST(OnScreenPedals, AFingerOnTheGasAndThenTheBrakeButtonDrivesTheWheels) {
 
 Strings engineSounds(const GameHarness& h) {
   Strings out;
-  for (const std::string& s : sounds(h))
+  for (const std::string& s : h.sounds())
     if (s.find("SoundControler/SoundGas") != std::string::npos) out.push_back(s);
   return out;
 }
@@ -148,7 +148,7 @@ TEST_P(SoundSwitchInLevel, DecidesEverySoundOfTheRun) {
   const Drive d = driveToFlag(h, true, 40);
   ASSERT_TRUE(d.reachedFlag);
   h.run("frames 70");
-  const Strings heard = sounds(h);
+  const Strings heard = h.sounds();
   if (!GetParam().soundOn) {
     EXPECT_TRUE(heard.empty()) << "first of " << heard.size() << ": " << heard.front();
   } else {
@@ -182,7 +182,7 @@ TEST_P(ContactSound, PlaysTheTagsClipOnlyWhileSoundIsOn) {
     h.clearEvents();
     h.run("contact player0 thing\nframes 1");
     Strings oneShots;
-    for (const std::string& s : sounds(h))
+    for (const std::string& s : h.sounds())
       if (s.rfind("oneshot", 0) == 0) oneShots.push_back(s);
     if (soundOn && *GetParam().clip)
       EXPECT_EQ(oneShots, Strings{std::string("oneshot SoundControler/adSource ") + GetParam().clip});
@@ -321,7 +321,7 @@ TEST(VehicleWin, ALateContactAfterTheWinOnlyPlaysItsSound) {
   h.run("contact player0 Flag\nframes 62");
   h.clearEvents();
   h.run("contact player0 rock\ncontact player0 Flag\nframes 62");
-  EXPECT_EQ(sounds(h), Strings{"oneshot SoundControler/adSource stone"});
+  EXPECT_EQ(h.sounds(), Strings{"oneshot SoundControler/adSource stone"});
   EXPECT_EQ(h.value("print pref-int 分数"), 1);
 }
 

@@ -74,16 +74,6 @@ inline PlayerControler* vehicleIn(GameHarness& h) {
   return h.engine().findFirst<PlayerControler>();
 }
 
-// The sound events of the run so far, as "op source clip".
-inline std::vector<std::string> sounds(const GameHarness& h) {
-  std::vector<std::string> out;
-  for (auto& e : h.events())
-    if (e["event"] == "sound")
-      out.push_back(e["op"].get<std::string>() + " " + e["source"].get<std::string>() +
-                    (e.contains("clip") ? " " + e["clip"].get<std::string>() : ""));
-  return out;
-}
-
 inline bool logged(const GameHarness& h, const std::string& part) {
   for (auto& line : h.logLines())
     if (line.find(part) != std::string::npos) return true;
