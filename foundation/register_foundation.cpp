@@ -5,9 +5,15 @@
 #include "foundation/sound_controler.hpp"
 #include "foundation/sound_manager.hpp"
 #include "foundation/ui_compatibility.hpp"
+#include "platform/runtime/notice_texts.hpp"
 
 void registerFoundationComponents(engine::ComponentRegistry& registry) {
   ProcessStatics::registerForInspection();
+  // The player is told in the game's own language that the old file was kept rather than thrown
+  // away, and whether the progress starts afresh (found at start) or was saved anew (while playing).
+  engine::NoticeTexts& notices = engine::NoticeTexts::global();
+  notices.damagedAtStart = "存档文件已损坏，已另存备份并重新开始";
+  notices.damagedWhilePlaying = "存档文件已损坏，已另存备份，进度已存入新文件";
   registry.add<DeleteAllData>("DeleteAllData").field("isDeleteData", &DeleteAllData::isDeleteData);
   registry.add<UICompatibility>("UICompatibility")
       .method("SetCompatibilityOn", &UICompatibility::SetCompatibilityOn)

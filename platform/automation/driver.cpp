@@ -6,6 +6,7 @@
 #include "platform/core/log.hpp"
 #include "platform/core/message_text.hpp"
 #include "platform/core/statics.hpp"
+#include "platform/runtime/screen_notice.hpp"
 
 namespace engine {
 
@@ -45,6 +46,7 @@ Driver::Driver(Runtime& runtime, EventStream& events) : runtime_(runtime), event
     events_.event("quit");
     quit_ = true;
   });
+  runtime_.notice().setListener([this](const std::string& text) { events_.event("notice", {{"text", text}}); });
 
   // The engine's own switches, for `print static` beside the game's statics.
   auto addStatic = [this](const std::string& name, Statics::Reader reader) {
@@ -68,6 +70,7 @@ Driver::~Driver() {
   runtime_.engine().app().setUrlOpener({});
   runtime_.audio().setListener({});
   runtime_.engine().app().setQuitListener({});
+  runtime_.notice().setListener({});
 }
 
 void Driver::runFrames(int n) {

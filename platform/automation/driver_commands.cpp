@@ -10,6 +10,7 @@
 #include "platform/physics/physics_world.hpp"
 #include "platform/physics/rigidbody2d.hpp"
 #include "platform/render/software/screenshot.hpp"
+#include "platform/runtime/screen_notice.hpp"
 #include "platform/ui/ui_system.hpp"
 
 // The driver's commands, one small function per area; see driver.hpp for the language.
@@ -298,6 +299,16 @@ Result<void> Driver::print(const Args& a) {
     for (auto& child : o->children())
       if (!child->destroyed()) names.push_back(child->name());
     answer(names);
+    return {};
+  }
+  if (what == "notice") {
+    // The engine's own message on screen, while it shows: its words, how opaque, how long still.
+    const ScreenNotice& notice = runtime_.notice();
+    if (!notice.showing()) {
+      answer(nullptr);
+    } else {
+      answer({{"text", notice.text()}, {"opacity", notice.opacity()}, {"secondsLeft", notice.secondsLeft()}});
+    }
     return {};
   }
   if (what == "sounds") {

@@ -1,7 +1,8 @@
 #pragma once
 // The automation driver's output: one JSON object a line, flushed at once, in the order things
-// happen (host messages, log lines, scene loads, sounds, answers). A log line says its level:
-// {"event":"log","text":"OnLevelWasLoaded: lv3","level":"debug"}, or "warning".
+// happen (host messages, log lines, scene loads, sounds, on-screen notices, answers). A log line says
+// its level: {"event":"log","text":"OnLevelWasLoaded: lv3","level":"debug"}, or "warning"; a notice
+// the engine puts on screen says its words: {"event":"notice","text":"..."}.
 #include <initializer_list>
 #include <nlohmann/json.hpp>
 #include <ostream>

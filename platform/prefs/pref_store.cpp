@@ -43,6 +43,7 @@ struct PrefStore::State {
   std::vector<Table::value_type*> dirty;  // entries with dirty set, each once
   bool clearOnCommit = false;
   bool closed = false;
+  std::vector<SetAside> setAside;  // since the owner last asked
 
   Error error(std::string_view what) const { return fail(where + ": " + std::string(what)); }
 
@@ -96,6 +97,7 @@ struct PrefStore::State {
 
   void log(PrefWriter::Report& report) {
     for (const std::string& line : report.warnings) Log::line(line);
+    for (std::filesystem::path& file : report.setAside) setAside.push_back({std::move(file), false});
   }
 };
 
@@ -111,6 +113,7 @@ Result<std::unique_ptr<PrefStore>> PrefStore::open(const std::filesystem::path& 
     auto moved = prefs::setAside(file);
     if (!moved) return fail(problem + "; " + moved.error());
     Log::line(problem + "; it was moved aside as " + moved->string() + " and the game starts with fresh preferences");
+    state->setAside.push_back({*moved, true});
     opened = prefs::openFile(file, damaged);
     if (!opened) return fail(problem + "; it was moved aside as " + moved->string() + ", but " + opened.error());
   }
@@ -130,6 +133,10 @@ PrefStore::~PrefStore() {
   if (state_ && !state_->closed) {
     if (auto r = close(); !r) Log::line(r.error());
   }
+}
+
+std::vector<PrefStore::SetAside> PrefStore::takeSetAside() {
+  return std::exchange(state_->setAside, {});
 }
 
 const std::filesystem::path& PrefStore::file() const {

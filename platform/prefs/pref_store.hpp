@@ -75,6 +75,18 @@ class PrefStore {
   // stay readable afterwards, but nothing more reaches the disk.
   Result<void> close();
 
+  // A damaged file moved aside: at open, where the game then starts with fresh preferences, or
+  // while it played, by a write the file turned away, where everything the game held went into a
+  // fresh file and nothing was lost.
+  struct SetAside {
+    std::filesystem::path file;  // its new name
+    bool atOpen = false;
+    bool operator==(const SetAside&) const = default;
+  };
+  // The files moved aside since the last call, oldest first: each is news the player should hear
+  // of, once.
+  std::vector<SetAside> takeSetAside();
+
   const std::filesystem::path& file() const;
 
  private:

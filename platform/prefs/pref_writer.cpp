@@ -111,7 +111,7 @@ Result<void> PrefWriter::flush(Report& report) {
   lock.lock();
   flushed_.wait(lock, [&] { return flushDone_ >= ticket; });
   // What the try had to say; a failure of it is the result itself.
-  for (std::string& warning : report_.warnings) report.warnings.push_back(std::move(warning));
+  takeNews(report);
   report_ = {};
   return lastWrite_;
 }
@@ -127,7 +127,7 @@ Result<void> PrefWriter::stop(Report& last) {
   Result<void> written = lastWrite_;
   if (auto checkpointed = detachFile(false); !checkpointed && written)
     written = fail(where_ + ": " + checkpointed.error());
-  for (std::string& warning : report_.warnings) last.warnings.push_back(std::move(warning));
+  takeNews(last);
   report_ = {};
   return written;
 }
@@ -223,6 +223,7 @@ Result<void> PrefWriter::rebuild() {
     if (!moved) return passingFailure(damage_ + " and " + moved.error());
     setAsideAs_ = *moved;
     std::lock_guard guard(mutex_);
+    report_.setAside.push_back(*moved);
     report_.warnings.push_back(where_ + " " + damage_ + "; " + (whole ? "it was" : "its log files were") +
                                " moved aside as " + moved->string() +
                                " and the game's preferences are written to a fresh file");
@@ -243,6 +244,11 @@ Result<void> PrefWriter::rebuild() {
   freshFileUnproven_ = true;
   pending_ = whole_;
   return writePending();
+}
+
+void PrefWriter::takeNews(Report& into) {
+  for (std::string& warning : report_.warnings) into.warnings.push_back(std::move(warning));
+  for (std::filesystem::path& file : report_.setAside) into.setAside.push_back(std::move(file));
 }
 
 bool PrefWriter::stillTheSameFile() const {

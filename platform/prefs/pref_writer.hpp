@@ -52,8 +52,9 @@ class PrefWriter {
 
   // What the writer has to tell the game thread, which owns the log.
   struct Report {
-    std::vector<std::string> warnings;   // for the log, e.g. a damaged file moved aside
-    std::optional<std::string> failure;  // a write that failed (its changes are kept)
+    std::vector<std::string> warnings;            // for the log, e.g. a damaged file moved aside
+    std::optional<std::string> failure;           // a write that failed (its changes are kept)
+    std::vector<std::filesystem::path> setAside;  // damaged files moved aside, for the player to be told
   };
 
   // Game thread: queues the batch, when there is one, and takes the report. Never waits, neither
@@ -73,6 +74,8 @@ class PrefWriter {
   PrefWriter(std::filesystem::path file, std::string where);
   // Moves the game thread's batches to the writer's queue and takes the report; unlocks.
   Report handOver(std::unique_lock<std::mutex>& lock);
+  // Appends the writer's warnings and set-aside files (not its failure) to `into`; under the lock.
+  void takeNews(Report& into);
   Result<void> attachFile(prefs::OpenedFile opened);
   Result<void> detachFile(bool keepLog);
   void run();

@@ -1,5 +1,6 @@
 #include "platform/runtime/runtime.hpp"
 
+#include <algorithm>
 #include <fstream>
 #include <random>
 
@@ -13,7 +14,9 @@
 #include "platform/render/null/null_renderer.hpp"
 #include "platform/render/register.hpp"
 #include "platform/render/render_system.hpp"
+#include "platform/runtime/notice_texts.hpp"
 #include "platform/runtime/physics_debug_layer.hpp"
+#include "platform/runtime/screen_notice.hpp"
 #include "platform/ui/register.hpp"
 #include "platform/ui/ui_system.hpp"
 
@@ -32,6 +35,28 @@ class StoreCommitSystem : public EngineSystem {
 
  private:
   PrefStore& store_;
+};
+
+// Tells the player on screen when the store had to set a damaged file aside, at open or later on
+// the writer's thread: the store keeps the news for the game thread, which asks for it at the start
+// of each frame, before anything is drawn; each piece of news is shown once.
+class StoreNoticeSystem : public EngineSystem {
+ public:
+  StoreNoticeSystem(PrefStore& store, ScreenNotice& notice) : store_(store), notice_(notice) {}
+  void beginFrame(Engine& engine) override {
+    const double now = engine.time().unscaledTime;
+    notice_.advance(now);
+    const std::vector<PrefStore::SetAside> news = store_.takeSetAside();
+    if (news.empty()) return;
+    // Two in one frame make one notice: the one that lost the player's progress, when either did.
+    const bool lost = std::any_of(news.begin(), news.end(), [](const PrefStore::SetAside& n) { return n.atOpen; });
+    const NoticeTexts& texts = NoticeTexts::global();
+    notice_.show(lost ? texts.damagedAtStart : texts.damagedWhilePlaying, now);
+  }
+
+ private:
+  PrefStore& store_;
+  ScreenNotice& notice_;
 };
 }  // namespace
 
@@ -96,6 +121,9 @@ Result<std::unique_ptr<Runtime>> Runtime::create(RuntimeOptions options, const H
   auto& render = static_cast<RenderSystem&>(e.addSystem(std::make_unique<RenderSystem>(std::move(renderer))));
   rt->physicsDebugLayer_ = std::make_unique<PhysicsDebugLayer>(physics);
   render.addWorld(rt->physicsDebugLayer_.get());
+  rt->notice_ = std::make_unique<ScreenNotice>();
+  render.addOverlay(rt->notice_.get());
+  e.addSystem(std::make_unique<StoreNoticeSystem>(*rt->prefs_, *rt->notice_));
   rt->audio_ = openAudioDevice({options.contentDir / "sounds", options.headless});
   installAudio(e, *rt->audio_);
   e.addSystem(std::make_unique<StoreCommitSystem>(*rt->prefs_));

@@ -22,6 +22,7 @@
 namespace engine {
 
 class PhysicsDebugLayer;
+class ScreenNotice;
 
 struct RuntimeOptions {
   std::filesystem::path contentDir;
@@ -56,6 +57,8 @@ class Runtime {
   PrefStore& prefs() { return *prefs_; }
   HostBridge& host() { return *host_; }
   AudioDevice& audio() { return *audio_; }
+  // What the engine has to tell the player on screen, over every scene.
+  ScreenNotice& notice() { return *notice_; }
 
   // One frame: the host's messages join the input, then the engine steps.
   void frame(double unscaledDelta = 1.0 / 60);
@@ -68,6 +71,7 @@ class Runtime {
   std::unique_ptr<AudioDevice> audio_;
   // The render system draws it: it outlives the engine too.
   std::unique_ptr<PhysicsDebugLayer> physicsDebugLayer_;
+  std::unique_ptr<ScreenNotice> notice_;
   std::unique_ptr<Engine> engine_;
   std::unique_ptr<ContentLibrary> content_;
   std::unique_ptr<PrefStore> prefs_;

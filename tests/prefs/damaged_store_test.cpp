@@ -146,13 +146,17 @@ TEST_P(DamagedStore, IsMovedAsideWithItsLogAndAFreshStoreStartsAndPersists) {
   if (GetParam().withLog) writeBytes(file.string() + "-wal", walBytes);
 
   LogCapture log;
+  std::vector<PrefStore::SetAside> told;  // what the store's owner hears, to tell the player
   {
     auto store = PrefStore::open(file);
     ASSERT_TRUE(store.ok()) << store.error();
+    told = (*store)->takeSetAside();
+    EXPECT_TRUE((*store)->takeSetAside().empty()) << "told once";
     EXPECT_EQ((*store)->getInt("硬币", -1), -1);
     (*store)->setInt("硬币", 42);
     ASSERT_TRUE((*store)->commit().ok());
     ASSERT_TRUE((*store)->close().ok());
+    EXPECT_TRUE((*store)->takeSetAside().empty());
   }
   EXPECT_EQ(log.count("moved aside as"), 1);
   EXPECT_TRUE(log.contains(GetParam().expected)) << (log.lines.empty() ? "" : log.lines.front());
@@ -163,6 +167,7 @@ TEST_P(DamagedStore, IsMovedAsideWithItsLogAndAFreshStoreStartsAndPersists) {
   ASSERT_FALSE(aside.empty());
   const std::filesystem::path moved = aside.front();
   EXPECT_EQ(readBytes(moved), bytes);
+  EXPECT_EQ(told, (std::vector<PrefStore::SetAside>{{moved, true}}));
   if (GetParam().withLog) {
     EXPECT_EQ(readBytes(moved.string() + "-wal"), walBytes);
   }
@@ -177,6 +182,7 @@ TEST_P(DamagedStore, IsMovedAsideWithItsLogAndAFreshStoreStartsAndPersists) {
   ASSERT_TRUE(again.ok()) << again.error();
   EXPECT_EQ((*again)->getInt("硬币"), 42);
   EXPECT_FALSE(second.contains("moved aside"));
+  EXPECT_TRUE((*again)->takeSetAside().empty());
   EXPECT_EQ(setAsideFiles(dir), aside);
 }
 

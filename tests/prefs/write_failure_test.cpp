@@ -98,15 +98,22 @@ TEST_P(DamagedWhilePlaying, IsMovedAsideAndEverythingTheGameHoldsGoesIntoAFreshF
     (*store)->setString("QUELVO_LAST_DAY_KEY", "2024/5/17");
     ASSERT_TRUE((*store)->flush().ok());
 
+    EXPECT_TRUE((*store)->takeSetAside().empty());
     GetParam().damage(file);
     (*store)->setInt("分数", 3);
     auto written = (*store)->flush();
     EXPECT_TRUE(written.ok()) << written.error();
+    // The game thread hears of it once, as news of a file set aside while playing.
+    const auto told = (*store)->takeSetAside();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_FALSE(told[0].atOpen);
+    EXPECT_TRUE(told[0].file.filename().string().starts_with("prefs.sqlite.damaged-")) << told[0].file;
     for (int frame = 0; frame < 20; ++frame) {
       (*store)->setInt("frame", frame);
       ASSERT_TRUE((*store)->commit().ok());
     }
     ASSERT_TRUE((*store)->close().ok());
+    EXPECT_TRUE((*store)->takeSetAside().empty());
   }
   EXPECT_EQ(log.count("moved aside as"), 1) << (log.lines.empty() ? "" : log.lines.front());
   EXPECT_TRUE(log.contains(GetParam().expected)) << (log.lines.empty() ? "" : log.lines.front());

@@ -272,6 +272,40 @@ TEST(Game, StartsOnADamagedPreferenceFileAndSetsItAside) {
   EXPECT_EQ(second.output.find("moved aside"), std::string::npos) << second.output;
 }
 
+// The player is told too, once, on screen: the driver's event stream carries the notice as the
+// screen shows it, and a second start on the now healthy store shows none.
+TEST(Game, TellsThePlayerOnScreenOnceThatADamagedPreferenceFileWasSetAside) {
+  ScratchFolder scratch("damaged-prefs-notice");
+  scratch.write("data/prefs.sqlite", "coins=5\nscore=3\n");
+  scratch.write("play.txt", "frames 120\nprint notice\nquit\n");
+  const std::string run = std::string(STICKDRIVE_BINARY) + " --headless --data-dir " + (scratch / "data").string() +
+                          " --script " + (scratch / "play.txt").string();
+  const auto events = [](const std::string& output, const std::string& kind) {
+    std::vector<nlohmann::json> found;
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);) {
+      auto event = nlohmann::json::parse(line, nullptr, false);
+      if (event.is_object() && event.value("event", "") == kind) found.push_back(event);
+    }
+    return found;
+  };
+  const ProgramRun first = shell(run);
+  ASSERT_EQ(first.status, 0) << first.output;
+  const auto shown = events(first.output, "notice");
+  ASSERT_EQ(shown.size(), 1u) << first.output;
+  EXPECT_EQ(shown[0]["text"], "存档文件已损坏，已另存备份并重新开始");
+  const auto printed = events(first.output, "value");
+  ASSERT_EQ(printed.size(), 1u) << first.output;
+  EXPECT_EQ(printed[0]["value"]["text"], shown[0]["text"]) << "still on screen after two seconds";
+
+  const ProgramRun second = shell(run);
+  ASSERT_EQ(second.status, 0) << second.output;
+  EXPECT_TRUE(events(second.output, "notice").empty()) << second.output;
+  const auto quiet = events(second.output, "value");
+  ASSERT_EQ(quiet.size(), 1u) << second.output;
+  EXPECT_TRUE(quiet[0]["value"].is_null()) << second.output;
+}
+
 // The level select shows the coin balance and reads it every frame: a balance stored as text (by
 // some other program) reads as 0, and the driver's event stream gets one warning naming the key
 // and both kinds, not one a frame.
