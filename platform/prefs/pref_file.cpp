@@ -280,6 +280,9 @@ Result<OpenedFile> openFile(const std::filesystem::path& file, bool& damaged) {
   sqlite3* raw = opened.db.get();
   if (sqlite3_db_readonly(raw, "main") == 1) return fail("cannot be written (it is read-only)");
   sqlite3_busy_timeout(raw, kOpenBusyTimeoutMs);
+  // Until the file has passed every check, closing this connection must not fold a log lying
+  // beside it into the database (or delete it): a file found damaged is set aside as it was.
+  sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
   if (auto r = checkReadable(raw, damaged); !r) return fail(r.error());
   if (auto r = checkOrCreateLayout(raw, damaged); !r) return fail(r.error());
@@ -292,6 +295,7 @@ Result<OpenedFile> openFile(const std::filesystem::path& file, bool& damaged) {
     // pages make a commit markedly cheaper than the default 4 KiB ones.
     (void)sqlite::exec(raw, "PRAGMA page_size=1024");
   }
+  sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
   auto mode = sqlite::queryText(raw, "PRAGMA journal_mode=WAL");
   if (!mode) return fail("cannot switch to write-ahead logging: " + mode.error());
   if (*mode != "wal") return fail("cannot switch to write-ahead logging (the mode stays " + *mode + ")");

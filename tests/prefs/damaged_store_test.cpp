@@ -113,15 +113,17 @@ std::vector<DamageKind> damageKinds() {
              "PRAGMA user_version = 1");
        },
        "rejects writes"},
-      // Looks like the game's table to a reader, so only the write tried at open finds it; the
-      // read-write connection that tries it may already have emptied a stray log, so none is put here.
+      // Looks like the game's table to a reader, so only the write tried at open finds it. The file
+      // is in write-ahead mode, so the read-write connection that tries the write must still leave
+      // the log beside it as it was.
       {"check_rejecting_writes",
        [](const ScratchFolder& dir) {
          return rawDatabase(dir,
+                            "PRAGMA journal_mode=WAL;"
                             "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL CHECK(kind > 5), "
                             "value) WITHOUT ROWID; PRAGMA user_version = 1");
        },
-       "rejects writes", false},
+       "rejects writes"},
   };
 }
 
