@@ -42,6 +42,10 @@ void Checkpointer::noteCommit(int walPages) {
   }
 }
 
+void Checkpointer::requestNow() {
+  if (!urgent_.exchange(true)) wake_.notify_one();
+}
+
 void Checkpointer::run() {
   std::unique_lock lock(wakeMutex_);
   while (!stopping_) {
@@ -58,7 +62,9 @@ void Checkpointer::run() {
 }
 
 void Checkpointer::checkpoint(int mode) {
-  int rc = sqlite3_wal_checkpoint_v2(db_.get(), nullptr, mode, nullptr, nullptr);
+  int logFrames = 0, copiedFrames = 0;
+  int rc = sqlite3_wal_checkpoint_v2(db_.get(), nullptr, mode, &logFrames, &copiedFrames);
+  if (rc == SQLITE_OK && copiedFrames == logFrames) completePasses_.fetch_add(1, std::memory_order_release);
   // Busy means another process's checkpoint is running or a reader holds old pages; the next
   // round catches up.
   if (rc == SQLITE_OK || (rc & 0xff) == SQLITE_BUSY) return;

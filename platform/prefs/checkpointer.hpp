@@ -10,6 +10,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -40,6 +41,11 @@ class Checkpointer {
   // Called by the writing thread after each commit with the log's size in pages. Never blocks.
   void noteCommit(int walPages);
 
+  // Asks for a checkpoint as soon as the gap after the last one allows. Never blocks.
+  void requestNow();
+  // How many checkpoints have copied the whole log into the database so far.
+  std::uint64_t completePasses() const { return completePasses_.load(std::memory_order_acquire); }
+
   // Stops the thread, runs a final checkpoint that empties the log and closes the connection.
   // Idempotent.
   Result<void> stop();
@@ -65,6 +71,7 @@ class Checkpointer {
   bool stopping_ = false;  // guarded by wakeMutex_
   std::atomic<bool> committed_{false};
   std::atomic<bool> urgent_{false};
+  std::atomic<std::uint64_t> completePasses_{0};
 
   std::atomic<bool> hasFailure_{false};
   std::mutex failureMutex_;  // held only to copy a message in or out

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <utility>
@@ -138,7 +139,10 @@ void PrefWriter::run() {
   for (;;) {
     auto asked = [&] { return stopping_ || flushWanted_ > flushDone_; };
     auto work = [&] { return asked() || !queue_.empty(); };
-    if (!pending_.empty() || !db_) {
+    if (holdUntil_) {
+      // Waiting for a checkpoint to copy the whole log (see kHoldAtWalPages).
+      wake_.wait_for(lock, kLookInterval, asked);
+    } else if (!pending_.empty() || !db_) {
       // After a failed write: the batches that arrive meanwhile are folded into the next try.
       wake_.wait_until(lock, retryAt_, asked);
     } else if (std::chrono::steady_clock::now() - lastBatch < kDozeAfter) {
@@ -154,6 +158,7 @@ void PrefWriter::run() {
     queue_.clear();
     const bool stopping = stopping_;
     const std::uint64_t ticket = flushWanted_;
+    const bool flushAsked = flushWanted_ > flushDone_;
     lock.unlock();
 
     for (const prefs::Batch& batch : taken) {
@@ -161,7 +166,8 @@ void PrefWriter::run() {
       pending_.add(batch);
     }
     Result<void> written;
-    if (!pending_.empty() || !db_) written = writePending();
+    const bool hold = !stopping && !flushAsked && holdingForCheckpoint(std::chrono::steady_clock::now());
+    if ((!pending_.empty() || !db_) && !hold) written = writePending();
     std::optional<std::string> checkpointFailure = checkpointer_ ? checkpointer_->takeFailure() : std::nullopt;
     const auto now = std::chrono::steady_clock::now();
     if (checkpointFailure && now - lastCheckpointReport_ < kFailureReportGap) checkpointFailure.reset();
@@ -212,6 +218,31 @@ Result<void> PrefWriter::writePending() {
     return rebuild();
   }
   return passingFailure("cannot write its changes (" + written.error() + ")");
+}
+
+bool PrefWriter::holdingForCheckpoint(std::chrono::steady_clock::time_point now) {
+  if (!checkpointer_) return false;
+  if (!holdUntil_) {
+    if (walPages_ < holdAtWalPages_) return false;
+    holdForPass_ = checkpointer_->completePasses() + 1;
+    holdUntil_ = now + kHoldForCheckpoint;
+    checkpointer_->requestNow();
+    return true;
+  }
+  if (checkpointer_->completePasses() >= holdForPass_) {
+    // The next write starts the log again; a pass that began before the hold and missed the
+    // last frames shows in the log's size after it, and the writer holds once more.
+    holdUntil_.reset();
+    walPages_ = 0;
+    holdAtWalPages_ = kHoldAtWalPages;
+    return false;
+  }
+  if (now < *holdUntil_) return true;
+  // Something else keeps the log from being copied (another program reading the file): write on,
+  // and hold again only once the log has doubled.
+  holdUntil_.reset();
+  holdAtWalPages_ = 2 * std::max(walPages_, holdAtWalPages_);
+  return false;
 }
 
 // Moves the damaged file aside and writes everything the game holds into a fresh one.
@@ -284,7 +315,9 @@ int PrefWriter::retryBriefly(void* self, int attempt) {
 }
 
 int PrefWriter::onWalCommit(void* self, sqlite3*, const char*, int walPages) {
-  static_cast<PrefWriter*>(self)->checkpointer_->noteCommit(walPages);
+  auto& writer = *static_cast<PrefWriter*>(self);
+  writer.walPages_ = walPages;
+  writer.checkpointer_->noteCommit(walPages);
   return SQLITE_OK;
 }
 

@@ -42,6 +42,14 @@ class PrefWriter {
   // for waking it. After kDozeAfter without a batch it sleeps until the next one wakes it.
   static constexpr std::chrono::milliseconds kLookInterval{2};
   static constexpr std::chrono::milliseconds kDozeAfter{250};
+  // SQLite starts the log again from its beginning only at a write that finds it wholly copied
+  // into the database; a game committing without pause (headless, far faster than real time)
+  // never gives the checkpoints that moment, and the log grows by tens of megabytes a second.
+  // Past this size the writer holds its next write until a checkpoint has copied everything,
+  // for at most kHoldForCheckpoint; the frames meanwhile are folded into that write. At 60
+  // frames a second the log never comes near it.
+  static constexpr int kHoldAtWalPages = 4 * Checkpointer::kUrgentWalPages;
+  static constexpr std::chrono::milliseconds kHoldForCheckpoint{250};
 
   // Takes over the opened file; `where` starts every message ("preference store FILE").
   static Result<std::unique_ptr<PrefWriter>> start(std::filesystem::path file, std::string where,
@@ -80,6 +88,8 @@ class PrefWriter {
   Result<void> detachFile(bool keepLog);
   void run();
   Result<void> writePending();
+  // Whether the next write waits for a checkpoint to catch up; starts and ends holds.
+  bool holdingForCheckpoint(std::chrono::steady_clock::time_point now);
   Result<void> rebuild();
   // Whether the file's name still leads to the file the connection has open.
   bool stillTheSameFile() const;
@@ -120,6 +130,10 @@ class PrefWriter {
   };
   FileIdentity identity_;  // of the file the connection has open
   bool freshFileUnproven_ = false;
+  int walPages_ = 0;                      // the log's size after the last write
+  int holdAtWalPages_ = kHoldAtWalPages;  // raised while another program keeps the log from starting again
+  std::uint64_t holdForPass_ = 0;         // the complete checkpoint that ends a hold
+  std::optional<std::chrono::steady_clock::time_point> holdUntil_;
   int failedWrites_ = 0;
   std::chrono::steady_clock::time_point retryAt_, lastFailureReport_, lastCheckpointReport_, busySince_;
 };
