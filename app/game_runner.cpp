@@ -54,7 +54,8 @@ int checkContent(const fs::path& contentDir) {
   // Checking nothing is not a pass: a mistyped folder must not look like clean content.
   std::error_code ec;
   if (!fs::is_directory(contentDir, ec)) {
-    std::fprintf(stderr, "stickdrive: the content folder %s does not exist\n", contentDir.c_str());
+    std::fprintf(stderr, "stickdrive: the content folder %s %s\n", contentDir.c_str(),
+                 fs::exists(contentDir, ec) ? "is not a folder" : "does not exist");
     return 2;
   }
   engine::ComponentRegistry& registry = engine::ComponentRegistry::global();

@@ -436,7 +436,8 @@ Result<Replay> decodeReplay(const std::vector<std::uint8_t>& bytes) {
 Result<Replay> readReplay(const std::filesystem::path& file, const std::string& gameVersion) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(file, ec))
-    return fail("cannot read the replay " + file.string() + ": not a file");
+    return fail("cannot read the replay " + file.string() +
+                (std::filesystem::exists(file, ec) ? ": not a file" : ": it does not exist"));
   std::ifstream in(file, std::ios::binary);
   if (!in) return fail("cannot read the replay " + file.string());
   std::vector<std::uint8_t> bytes;

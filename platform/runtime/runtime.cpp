@@ -76,7 +76,8 @@ Result<std::unique_ptr<Runtime>> Runtime::create(RuntimeOptions options, const H
 
   std::error_code ec;
   if (!std::filesystem::is_directory(options.contentDir, ec))
-    return fail("the content folder " + options.contentDir.string() + " does not exist");
+    return fail("the content folder " + options.contentDir.string() +
+                (std::filesystem::exists(options.contentDir, ec) ? " is not a folder" : " does not exist"));
   std::filesystem::create_directories(options.dataDir, ec);
   if (ec) return fail("cannot create the data folder " + options.dataDir.string() + ": " + ec.message());
 
