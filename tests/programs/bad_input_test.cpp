@@ -26,9 +26,24 @@ struct ProgramRun {
   std::string output;
 };
 
+// The address sanitizer reserves terabytes of address space for its shadow at start, so a program
+// built with it cannot run under an address-space limit at all; there its own checks stand in.
+#if defined(__SANITIZE_ADDRESS__)
+#define STICKDRIVE_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define STICKDRIVE_ADDRESS_SANITIZER 1
+#endif
+#endif
+#ifdef STICKDRIVE_ADDRESS_SANITIZER
+constexpr const char* kMemoryLimit = "";
+#else
+constexpr const char* kMemoryLimit = "ulimit -v 4000000; ";
+#endif
+
 // Runs `command` in a shell with a time limit and a memory limit, standard output and error together.
 ProgramRun shell(const std::string& command) {
-  const std::string limited = "ulimit -v 4000000; timeout -s KILL 60 " + command + " 2>&1";
+  const std::string limited = std::string(kMemoryLimit) + "timeout -s KILL 60 " + command + " 2>&1";
   ProgramRun r;
   if (FILE* p = ::popen(limited.c_str(), "r")) {
     char buf[4096];
