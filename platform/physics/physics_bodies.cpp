@@ -85,18 +85,7 @@ BodyRecord* PhysicsWorld::createBody(Rigidbody2D& rb) {
   def.bullet = rb.continuous_;
   def.allowSleep = rb.canSleep_;
 
-  auto record = std::make_unique<BodyRecord>();
-  BodyRecord* r = record.get();
-  r->body = world_->CreateBody(&def);
-  r->body->GetUserData().pointer = reinterpret_cast<std::uintptr_t>(r);
-  r->rigidbody = &rb;
-  r->object = &o;
-  r->sequence = sequence_++;
-  r->lastPosition = def.position;
-  r->lastAngle = def.angle;
-  takeSnapshot(*r);
-  bodies_.push_back(std::move(record));
-  hierarchyDirty_ = true;
+  BodyRecord* r = addBody(def, o, &rb);
   rb.record_ = r;
   bodyOf_.emplace(&o, r);  // a second Rigidbody2D on one object is not its body
 
@@ -140,10 +129,15 @@ BodyRecord* PhysicsWorld::makeColliderBody(Collider2D& c) {
   def.type = b2_staticBody;
   def.position = toB2(p);
   def.angle = angle;
+  return addBody(def, o, nullptr);
+}
+
+BodyRecord* PhysicsWorld::addBody(const b2BodyDef& def, GameObject& o, Rigidbody2D* rb) {
   auto record = std::make_unique<BodyRecord>();
   BodyRecord* r = record.get();
   r->body = world_->CreateBody(&def);
   r->body->GetUserData().pointer = reinterpret_cast<std::uintptr_t>(r);
+  r->rigidbody = rb;
   r->object = &o;
   r->sequence = sequence_++;
   r->lastPosition = def.position;

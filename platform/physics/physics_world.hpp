@@ -155,6 +155,9 @@ class PhysicsWorld : public EngineSystem {
   physics::BodyRecord* resolveBodyFor(const Collider2D& collider) const;
   physics::BodyRecord* bodyOn(const GameObject& object) const;  // its Rigidbody2D's, if enabled
   physics::BodyRecord* makeColliderBody(Collider2D& collider);
+  // A Box2D body for `object` with its record, kept in creation order (null `rigidbody` for the
+  // static body of loose colliders).
+  physics::BodyRecord* addBody(const b2BodyDef& def, GameObject& object, Rigidbody2D* rigidbody);
   void insertSorted(physics::BodyRecord* record);
   void rehomeColliders(GameObject& subtreeRoot);
 

@@ -45,9 +45,6 @@ engine::Button* button(GameHarness& h, const std::string& path) {
 std::string text(GameHarness& h, const std::string& path) {
   return h.value("print text " + path).get<std::string>();
 }
-bool active(GameHarness& h, const std::string& path) {
-  return h.value("print active " + path).get<bool>();
-}
 
 // Host messages sent since the events were last cleared (a command collects the latest).
 Strings hostSince(GameHarness& h) {
@@ -269,13 +266,13 @@ TEST_F(Panels, TheRewardNoticeHidesTheX2ButtonAndTheNextKillerWinShowsItAgain) {
   const Strings shown = {"7", "12", "3", "2", "130"};
   for (std::size_t i = 0; i < labels.size(); ++i)
     EXPECT_EQ(text(*h, "Canvas/PanelWinGame/panelimg/" + labels[i]), shown[i]) << labels[i];
-  EXPECT_TRUE(active(*h, x2));
+  EXPECT_TRUE(h->active(x2));
 
   h->clearEvents();
   engine::GameObject* notice = panels->SetGameWinRewardedPanel("260");
   EXPECT_EQ(notice, at(*h, "Canvas/PanelRewarded"));
   EXPECT_FALSE(notice->activeSelf()) << "the caller shows the notice";
-  EXPECT_FALSE(active(*h, x2));
+  EXPECT_FALSE(h->active(x2));
   EXPECT_EQ(text(*h, "Canvas/PanelRewarded/panelimg/iconcoins/txtRewars"), "260");
   EXPECT_TRUE(hostSince(*h).empty());
   // The notice neither clears nor wires anything: the killer win keeps its actions.
@@ -283,7 +280,7 @@ TEST_F(Panels, TheRewardNoticeHidesTheX2ButtonAndTheNextKillerWinShowsItAgain) {
   EXPECT_EQ(listeners("PanelWinGame/panelimg/btnX2Coins"), 1u);
 
   panels->SetGameWinKillerCallMethod(act("level"), act("try"), act("x2"), {"8", "0", "0", "0", "0"});
-  EXPECT_TRUE(active(*h, x2));
+  EXPECT_TRUE(h->active(x2));
   EXPECT_EQ(text(*h, "Canvas/PanelWinGame/panelimg/txtScore"), "8");
 }
 
@@ -306,7 +303,7 @@ TEST_F(Panels, TheSamePanelSetLivesOnAcrossSceneLoadsWithItsModeAndActions) {
   const auto& kept = h->engine().keptRoots();
   EXPECT_TRUE(std::any_of(kept.begin(), kept.end(), [&](auto& r) { return r.get() == &panels->gameObject(); }));
   // The new scene's start-up ran Init again: the panels are hidden, the actions and mode stay.
-  EXPECT_FALSE(active(*h, "Canvas/PanePause"));
+  EXPECT_FALSE(h->active("Canvas/PanePause"));
   EXPECT_EQ(listeners("PanePause/panelimg/btnPlay"), 1u);
   EXPECT_EQ(h->value("print static CanvasPanelSingle.GameMode"), "Killer");
 }
@@ -320,9 +317,9 @@ TEST_F(Panels, ButtonHandlersBoundInContentSurviveTheClearing) {
   h->engine().setTimeScale(0);  // as after a killer win
   notice->setActive(true);
   h->run("frames 30");
-  EXPECT_TRUE(active(*h, "Canvas/PanelRewarded"));
+  EXPECT_TRUE(h->active("Canvas/PanelRewarded"));
   h->run("click Canvas/PanelRewarded/panelimg/btnOk\nframes 30");
-  EXPECT_FALSE(active(*h, "Canvas/PanelRewarded"));
+  EXPECT_FALSE(h->active("Canvas/PanelRewarded"));
 }
 
 TEST(PanelSetInAScene, IsUsedAsItIsAndTheTemplateIsNeverCopied) {
@@ -351,14 +348,14 @@ TEST(PanelSetInAScene, IsUsedAsItIsAndTheTemplateIsNeverCopied) {
   EXPECT_EQ(panels->gameObject().name(), "ScenePanels");
   EXPECT_EQ(h->engine().findAll<CanvasPanelSingle>().size(), 1u);
   for (const std::string& line : h->logLines()) EXPECT_EQ(line.find("could not be made"), std::string::npos) << line;
-  EXPECT_FALSE(active(*h, "ScenePanels/PanelWin")) << "Init ran on the scene's panel set";
+  EXPECT_FALSE(h->active("ScenePanels/PanelWin")) << "Init ran on the scene's panel set";
 
   int homes = 0;
   engine::GameObject* win = panels->SetGameWinPanelCallMethod([&] { ++homes; }, [] {}, "3");
   win->setActive(true);
   h->run("click ScenePanels/PanelWin/panelimg/btnMenu");
   EXPECT_EQ(homes, 1);
-  EXPECT_FALSE(active(*h, "ScenePanels/PanelWin")) << "the content-bound handler ran too";
+  EXPECT_FALSE(h->active("ScenePanels/PanelWin")) << "the content-bound handler ran too";
   panels->SetGamePausePanelCallMethod([] {}, [] {}, [] {});
   EXPECT_EQ(button(*h, "ScenePanels/PanelWin/panelimg/btnMenu")->onClick.size(), 1u);
 

@@ -25,8 +25,8 @@ TEST(KillerMatch, StartsWithTheStoredScoreAndCoinsAndTheShopsVehicle) {
     h->run("load arena\nframes 2");
     EXPECT_EQ(text(*h, "HUD/ScoreBox/lbScore"), c.score);
     EXPECT_EQ(text(*h, "HUD/CoinBox/lbCoins"), c.coins);
-    EXPECT_FALSE(active(*h, "HUD/PanelWin"));
-    EXPECT_FALSE(active(*h, "HUD/PanelPause"));
+    EXPECT_FALSE(h->active("HUD/PanelWin"));
+    EXPECT_FALSE(h->active("HUD/PanelPause"));
     EXPECT_EQ(h->value("print field GameControlerKiller InitCar")["path"], vehiclePath(c.vehicle));
     EXPECT_NE(h->engine().findByPath(vehiclePath(c.vehicle)), nullptr);
   }
@@ -59,22 +59,22 @@ TEST_P(KillerPause, FreezesAndOffersTheModesRestart) {
   auto h = startArena(content, c.mode, 0);
   ProcessStatics::levelSelectSentIdMapGame = 7;
   h->run("call GameControlerKiller btnPause\nframes 1");
-  EXPECT_EQ(timeScale(*h), 0);
-  EXPECT_TRUE(active(*h, c.pausePanel));
+  EXPECT_EQ(h->timeScale(), 0);
+  EXPECT_TRUE(h->active(c.pausePanel));
   EXPECT_EQ(h->value("print field GameControlerKiller PanelPause")["path"], c.pausePanel);
   EXPECT_EQ(count(h->hostMessages(), "ClickBtnPause"), 1);
   EXPECT_EQ(count(h->hostMessages(), "ClickGameWin") + count(h->hostMessages(), "ClickGameFail"), 0);
   if (std::string(c.restartEvent).empty()) {
-    EXPECT_FALSE(active(*h, "Canvas/PanePause")) << "the shared panel is left alone";
+    EXPECT_FALSE(h->active("Canvas/PanePause")) << "the shared panel is left alone";
     h->run("call GameControlerKiller btnContinueGame\nframes 1");
-    EXPECT_EQ(timeScale(*h), 1);
-    EXPECT_FALSE(active(*h, c.pausePanel));
+    EXPECT_EQ(h->timeScale(), 1);
+    EXPECT_FALSE(h->active(c.pausePanel));
     return;
   }
   h->run("click Canvas/PanePause/panelimg/btnTry\nframes 1");
   EXPECT_EQ(count(h->hostMessages(), std::string("Click") + c.restartEvent), 1);
   EXPECT_EQ(h->value("print state")["scene"].get<std::string>().rfind(c.restartScene, 0), 0u);
-  EXPECT_EQ(timeScale(*h), 1);
+  EXPECT_EQ(h->timeScale(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -91,8 +91,8 @@ TEST(KillerMatch, ContinueResumesAndLeavesTheDeadFlag) {
   h->run("call GameControlerKiller btnPause\nframes 1");
   ProcessStatics::headhumanIsPlayerDie = true;
   h->run("click Canvas/PanePause/panelimg/btnPlay\nframes 1");
-  EXPECT_EQ(timeScale(*h), 1);
-  EXPECT_FALSE(active(*h, "Canvas/PanePause"));
+  EXPECT_EQ(h->timeScale(), 1);
+  EXPECT_FALSE(h->active("Canvas/PanePause"));
   EXPECT_TRUE(ProcessStatics::headhumanIsPlayerDie);
   const Strings host = h->hostMessages();
   EXPECT_EQ(count(host, "ClickbtnContinueGame"), 1);
@@ -119,11 +119,11 @@ TEST_P(KillerLeave, RestoresTimeAndClearsTheDeadFlag) {
   h->run(fromPause ? "call GameControlerKiller btnPause\nframes 1" : "contact playervip0 Flag\nframes 61");
   ProcessStatics::headhumanIsPlayerDie = true;
   h->run(std::string("call GameControlerKiller ") + c.handler);
-  EXPECT_EQ(timeScale(*h), 1);
+  EXPECT_EQ(h->timeScale(), 1);
   EXPECT_FALSE(ProcessStatics::headhumanIsPlayerDie);
-  EXPECT_FALSE(active(*h, "Canvas/PanePause"));
-  EXPECT_FALSE(active(*h, "Canvas/PanelWinGame"));
-  EXPECT_EQ(active(*h, "HUD/PanelLoading"), c.loadingCover);
+  EXPECT_FALSE(h->active("Canvas/PanePause"));
+  EXPECT_FALSE(h->active("Canvas/PanelWinGame"));
+  EXPECT_EQ(h->active("HUD/PanelLoading"), c.loadingCover);
   EXPECT_EQ(count(h->hostMessages(), std::string("Click") + c.event), 1);
   h->run("frames 2");
   EXPECT_EQ(h->value("print state")["scene"].get<std::string>().rfind(c.scenePrefix, 0), 0u)
@@ -161,14 +161,14 @@ TEST(KillerMatch, TheDoubledCoinAdvertPaysTwiceTheBonusAtEachGrant) {
   EXPECT_EQ(prefInt(*h, "硬币"), 760);
   EXPECT_EQ(text(*h, "HUD/CoinBox/lbCoins"), "760");
   EXPECT_EQ(text(*h, "Canvas/PanelRewarded/panelimg/iconcoins/txtRewars"), "260");
-  EXPECT_TRUE(active(*h, "Canvas/PanelRewarded"));
-  EXPECT_FALSE(active(*h, "Canvas/PanelWinGame/panelimg/btnX2Coins"));
+  EXPECT_TRUE(h->active("Canvas/PanelRewarded"));
+  EXPECT_FALSE(h->active("Canvas/PanelWinGame/panelimg/btnX2Coins"));
   EXPECT_EQ(h->value("print field GameControlerKiller panelRewardX2Coin")["path"], "Canvas/PanelRewarded");
   // The request stays registered: a repeated grant pays again.
   h->run("host RewardbtnX2CoinReward");
   EXPECT_EQ(prefInt(*h, "硬币"), 1020);
   h->run("call GameControlerKiller ClosePanelRewardx2Coin");
-  EXPECT_FALSE(active(*h, "Canvas/PanelRewarded"));
+  EXPECT_FALSE(h->active("Canvas/PanelRewarded"));
 }
 
 TEST(KillerMatch, TheX2ButtonOfAWonRunRequestsTheAdvertForItsBonus) {
@@ -178,7 +178,7 @@ TEST(KillerMatch, TheX2ButtonOfAWonRunRequestsTheAdvertForItsBonus) {
   ASSERT_EQ(prefInt(*h, "硬币"), 100);
   h->run("click Canvas/PanelWinGame/panelimg/btnX2Coins\nhost RewardbtnX2CoinReward");
   EXPECT_EQ(prefInt(*h, "硬币"), 300) << "the bonus once at the win and twice from the advert";
-  EXPECT_EQ(timeScale(*h), 0) << "the advert does not unfreeze the game";
+  EXPECT_EQ(h->timeScale(), 0) << "the advert does not unfreeze the game";
 }
 
 TEST(KillerMatch, AGrantWithNoMatchRunningIsReportedAndPaysNothing) {
@@ -202,11 +202,11 @@ TEST(KillerMatch, EscapeAndStartPauseAndResumeKillerAndBonusMatches) {
       ArenaContent content;
       auto h = startArena(content, mode, 0);
       h->run(std::string(device) + "\nframes 1");
-      EXPECT_EQ(timeScale(*h), 0) << device;
-      EXPECT_TRUE(active(*h, "Canvas/PanePause")) << device;
+      EXPECT_EQ(h->timeScale(), 0) << device;
+      EXPECT_TRUE(h->active("Canvas/PanePause")) << device;
       h->run(std::string(device) + "\nframes 1");
-      EXPECT_EQ(timeScale(*h), 1) << device;
-      EXPECT_FALSE(active(*h, "Canvas/PanePause")) << device;
+      EXPECT_EQ(h->timeScale(), 1) << device;
+      EXPECT_FALSE(h->active("Canvas/PanePause")) << device;
       EXPECT_EQ(count(h->hostMessages(), "ClickBtnPause"), 1);
       EXPECT_EQ(count(h->hostMessages(), "ClickbtnContinueGame"), 1);
     }

@@ -19,16 +19,6 @@ using Strings = std::vector<std::string>;
 
 namespace {
 
-bool active(GameHarness& h, const std::string& path) {
-  return h.value("print active " + path).get<bool>();
-}
-float timeScale(GameHarness& h) {
-  return h.value("print state")["timeScale"].get<float>();
-}
-std::string scene(GameHarness& h) {
-  return h.value("print state")["scene"].get<std::string>();
-}
-
 int clicks(const GameHarness& h) {
   int n = 0;
   for (const std::string& s : h.sounds()) n += s == "oneshot SoundControler/adSource button";
@@ -46,8 +36,8 @@ TEST(GameControler, TheLevelStartsWithItsPanelsHiddenTheScoreShownAndTheChosenVe
   h.run("pref set-int 分数 12");
   startLevel(h, 3);
   EXPECT_EQ(h.value("print text HUD/ScoreBox/lbScore"), "12");
-  EXPECT_FALSE(active(h, "HUD/PanelWin"));
-  EXPECT_FALSE(active(h, "HUD/PanelPause"));
+  EXPECT_FALSE(h.active("HUD/PanelWin"));
+  EXPECT_FALSE(h.active("HUD/PanelPause"));
   engine::GameObject* car = h.engine().findByPath("player3");
   ASSERT_NE(car, nullptr) << "Player/player3 for garage vehicle 3";
   EXPECT_EQ(h.value("print field GameControler InitCar")["path"], "player3");
@@ -71,15 +61,15 @@ TEST(GameControler, PauseFreezesAndContinueResumesWithTheirReportsInOrder) {
   h.run("key down left\nframes 30");
   h.clearEvents();
   h.run("click HUD/btnPause");
-  EXPECT_EQ(timeScale(h), 0);
-  EXPECT_TRUE(active(h, "Canvas/PanePause"));
+  EXPECT_EQ(h.timeScale(), 0);
+  EXPECT_TRUE(h.active("Canvas/PanePause"));
   EXPECT_EQ(h.value("print field GameControler PanelPause")["path"], "Canvas/PanePause");
   const float x = vehicleIn(h)->gameObject().position().x;
   h.run("frames 30");
   EXPECT_EQ(vehicleIn(h)->gameObject().position().x, x) << "nothing moves while paused";
   h.run("click Canvas/PanePause/panelimg/btnPlay");
-  EXPECT_EQ(timeScale(h), 1);
-  EXPECT_FALSE(active(h, "Canvas/PanePause"));
+  EXPECT_EQ(h.timeScale(), 1);
+  EXPECT_FALSE(h.active("Canvas/PanePause"));
   EXPECT_EQ(h.hostMessages(), (Strings{"ClickBtnPause", "ClickbtnContinueGame"}));
   EXPECT_EQ(clicks(h), 2);
   h.run("frames 10");
@@ -100,14 +90,14 @@ class LeavingButton : public ::testing::Test {
 
 TEST_F(LeavingButton, RetryFromTheFailPanelHidesItShowsTheLoadingCoverAndLoadsALevel) {
   h->run("contact player0/driver/head Ground\nframes 61");
-  ASSERT_TRUE(active(*h, "Canvas/PanelOver"));
+  ASSERT_TRUE(h->active("Canvas/PanelOver"));
   h->clearEvents();
   h->run("call GameControler btnTryGame");
-  EXPECT_FALSE(active(*h, "Canvas/PanelOver"));
-  EXPECT_TRUE(active(*h, "HUD/PanelLoading"));
-  EXPECT_EQ(timeScale(*h), 1);
+  EXPECT_FALSE(h->active("Canvas/PanelOver"));
+  EXPECT_TRUE(h->active("HUD/PanelLoading"));
+  EXPECT_EQ(h->timeScale(), 1);
   h->run("frames 1");
-  EXPECT_TRUE(isSurvivalLevel(scene(*h))) << scene(*h);
+  EXPECT_TRUE(isSurvivalLevel(h->scene())) << h->scene();
   EXPECT_EQ(h->hostMessages(), Strings{"ClickbtnTryGame"});
   EXPECT_EQ(clicks(*h), 1);
 }
@@ -116,9 +106,9 @@ TEST_F(LeavingButton, RetryFromThePausePanel) {
   h->run("click HUD/btnPause");
   h->clearEvents();
   h->run("click Canvas/PanePause/panelimg/btnTry");
-  EXPECT_TRUE(isSurvivalLevel(scene(*h)));
-  EXPECT_EQ(timeScale(*h), 1);
-  EXPECT_FALSE(active(*h, "Canvas/PanePause")) << "the kept pause panel does not cover the next level";
+  EXPECT_TRUE(isSurvivalLevel(h->scene()));
+  EXPECT_EQ(h->timeScale(), 1);
+  EXPECT_FALSE(h->active("Canvas/PanePause")) << "the kept pause panel does not cover the next level";
   EXPECT_EQ(h->hostMessages(), Strings{"ClickbtnTryGame"});
 }
 
@@ -126,9 +116,9 @@ TEST_F(LeavingButton, MenuFromThePausePanelLeavesEveryPanelHidden) {
   h->run("click HUD/btnPause");
   h->clearEvents();
   h->run("click Canvas/PanePause/panelimg/btnHome");
-  EXPECT_EQ(scene(*h), "menu");
-  EXPECT_EQ(timeScale(*h), 1);
-  for (const char* panel : {"Canvas/PanePause", "Canvas/PanelOver", "Canvas/PanelWin"}) EXPECT_FALSE(active(*h, panel));
+  EXPECT_EQ(h->scene(), "menu");
+  EXPECT_EQ(h->timeScale(), 1);
+  for (const char* panel : {"Canvas/PanePause", "Canvas/PanelOver", "Canvas/PanelWin"}) EXPECT_FALSE(h->active(panel));
   EXPECT_EQ(h->hostMessages(), Strings{"ClickbtnMenu"});
 }
 
@@ -136,10 +126,10 @@ TEST_F(LeavingButton, RefreshLoadsALevelAndHidesNoPanel) {
   h->run("click HUD/btnPause");
   h->clearEvents();
   h->run("call GameControler btnRefrestGame");
-  EXPECT_TRUE(active(*h, "Canvas/PanePause")) << "refresh hides no panel";
-  EXPECT_EQ(timeScale(*h), 1);
+  EXPECT_TRUE(h->active("Canvas/PanePause")) << "refresh hides no panel";
+  EXPECT_EQ(h->timeScale(), 1);
   h->run("frames 1");
-  EXPECT_TRUE(isSurvivalLevel(scene(*h)));
+  EXPECT_TRUE(isSurvivalLevel(h->scene()));
   EXPECT_EQ(h->hostMessages(), Strings{"ClickBtnRefrestGame"});
 }
 
@@ -149,7 +139,7 @@ TEST_F(LeavingButton, TheDrawsCoverTheThirtyLevelsAndMayRepeat) {
   bool repeated = false;
   for (int i = 0; i < 150; ++i) {
     h->run("call GameControler btnNextGame\nframes 2");
-    const std::string now = scene(*h);
+    const std::string now = h->scene();
     ASSERT_TRUE(isSurvivalLevel(now)) << now;
     repeated = repeated || now == previous;
     previous = now;
@@ -166,8 +156,8 @@ TEST_F(LeavingButton, MoreGamesOnlyClicksAndTheHideHandlersDoNothing) {
       "call GameControler HideOtherPanelPause\nframes 1");
   EXPECT_EQ(clicks(*h), 1);
   EXPECT_TRUE(h->hostMessages().empty());
-  EXPECT_EQ(scene(*h), "lv1");
-  EXPECT_EQ(timeScale(*h), 1);
+  EXPECT_EQ(h->scene(), "lv1");
+  EXPECT_EQ(h->timeScale(), 1);
 }
 
 TEST_F(LeavingButton, TheSurvivalButtonsLeaveTheDriverFlagAsItIs) {
@@ -206,17 +196,17 @@ TEST(GameControler, ALevelThatDoesNotExistYetLeavesTheGameWhereItIs) {
   for (int attempt = 0; attempt < 20 && !missed; ++attempt) {
     startLevel(h);
     h.run("contact player0 Flag\nframes 61");
-    ASSERT_EQ(timeScale(h), 0);
-    ASSERT_TRUE(active(h, "Canvas/PanelWin"));
+    ASSERT_EQ(h.timeScale(), 0);
+    ASSERT_TRUE(h.active("Canvas/PanelWin"));
     h.clearEvents();
     const auto loads = h.engine().sceneLoadCount();
     h.run("call GameControler btnNextGame\nframes 1");
     if (h.engine().sceneLoadCount() != loads) continue;  // it drew a level that is there
     missed = logged(h, "GameControler.btnNextGame: the scene \"lv");
     EXPECT_TRUE(missed) << "a draw that loads nothing says why";
-    EXPECT_EQ(timeScale(h), 0) << "still frozen on the win panel";
-    EXPECT_TRUE(active(h, "Canvas/PanelWin"));
-    EXPECT_FALSE(active(h, "HUD/PanelLoading"));
+    EXPECT_EQ(h.timeScale(), 0) << "still frozen on the win panel";
+    EXPECT_TRUE(h.active("Canvas/PanelWin"));
+    EXPECT_FALSE(h.active("HUD/PanelLoading"));
     EXPECT_TRUE(h.hostMessages().empty());
     EXPECT_EQ(clicks(h), 0);
   }

@@ -11,12 +11,6 @@ using Strings = std::vector<std::string>;
 
 namespace {
 
-bool active(GameHarness& h, const std::string& path) {
-  return h.value("print active " + path).get<bool>();
-}
-float timeScale(GameHarness& h) {
-  return h.value("print state")["timeScale"].get<float>();
-}
 std::string focus(GameHarness& h) {
   const auto f = h.value("print focus");
   return f["button"].is_null() ? "" : f["button"].get<std::string>();
@@ -34,13 +28,13 @@ TEST(PauseKeys, EscapePausesARunningLevelAndEscapeAgainResumesIt) {
   h.run("frames 5");
   h.clearEvents();
   h.run(press("key", "escape"));
-  EXPECT_EQ(timeScale(h), 0);
-  EXPECT_TRUE(active(h, kPause));
+  EXPECT_EQ(h.timeScale(), 0);
+  EXPECT_TRUE(h.active(kPause));
   h.run("frames 20");  // still paused while nothing is pressed
-  EXPECT_TRUE(active(h, kPause));
+  EXPECT_TRUE(h.active(kPause));
   h.run(press("key", "escape"));
-  EXPECT_EQ(timeScale(h), 1);
-  EXPECT_FALSE(active(h, kPause));
+  EXPECT_EQ(h.timeScale(), 1);
+  EXPECT_FALSE(h.active(kPause));
   // Exactly the reports of the pause and continue buttons, once each: one press does one thing.
   EXPECT_EQ(h.hostMessages(), (Strings{"ClickBtnPause", "ClickbtnContinueGame"}));
 }
@@ -51,16 +45,16 @@ TEST(PauseKeys, AGamepadsStartPausesAndResumesAndBClosesThePanel) {
   h.run("frames 5");
   h.clearEvents();
   h.run(press("pad", "start"));
-  EXPECT_EQ(timeScale(h), 0);
+  EXPECT_EQ(h.timeScale(), 0);
   h.run(press("pad", "start"));
-  EXPECT_EQ(timeScale(h), 1);
-  EXPECT_FALSE(active(h, kPause));
+  EXPECT_EQ(h.timeScale(), 1);
+  EXPECT_FALSE(h.active(kPause));
   h.run(press("pad", "start") + "\n" + press("pad", "b"));
-  EXPECT_EQ(timeScale(h), 1);
-  EXPECT_FALSE(active(h, kPause));
+  EXPECT_EQ(h.timeScale(), 1);
+  EXPECT_FALSE(h.active(kPause));
   // Back is the Escape key.
   h.run(press("pad", "back"));
-  EXPECT_EQ(timeScale(h), 0);
+  EXPECT_EQ(h.timeScale(), 0);
   EXPECT_EQ(h.hostMessages(), (Strings{"ClickBtnPause", "ClickbtnContinueGame", "ClickBtnPause", "ClickbtnContinueGame",
                                        "ClickBtnPause"}));
 }
@@ -85,7 +79,7 @@ TEST(PauseKeys, ThePausePanelsButtonsAreReachedWithTheArrowsAndPressedWithEnter)
   h.clearEvents();
   h.run(press("key", "enter"));
   EXPECT_EQ(h.hostMessages(), Strings{"ClickbtnTryGame"});
-  EXPECT_EQ(timeScale(h), 1);
+  EXPECT_EQ(h.timeScale(), 1);
   EXPECT_EQ(h.value("print state")["scene"].get<std::string>().rfind("lv", 0), 0u);
 }
 
@@ -102,7 +96,7 @@ TEST(PauseKeys, ThePadsPedalsDriveTheVehicleBothWays) {
     h.run(std::string("pad down ") + pedal.button + "\nframes 90\npad up " + pedal.button + "\nframes 1");
     const float moved = vehicleIn(h)->gameObject().position().x - x;
     EXPECT_GT(moved * static_cast<float>(pedal.direction), 1.0f) << pedal.button << " moved " << moved;
-    EXPECT_FALSE(active(h, kPause)) << "A and B drive; they do not reach the HUD's buttons";
+    EXPECT_FALSE(h.active(kPause)) << "A and B drive; they do not reach the HUD's buttons";
   }
 }
 
@@ -111,10 +105,10 @@ TEST(PauseKeys, ThePauseKeysLeaveTheFailPanelAlone) {
   auto h = gameOn(content);
   startLevel(*h);
   h->run("frames 5\ncontact player0/driver/head Ground\nframes 61");
-  ASSERT_TRUE(active(*h, "Canvas/PanelOver"));
+  ASSERT_TRUE(h->active("Canvas/PanelOver"));
   h->clearEvents();
   h->run(press("key", "escape") + "\n" + press("pad", "start"));
-  EXPECT_FALSE(active(*h, kPause));
+  EXPECT_FALSE(h->active(kPause));
   EXPECT_TRUE(h->hostMessages().empty());
   EXPECT_EQ(focus(*h), "Canvas/PanelOver/panelimg/btnTry");
 }

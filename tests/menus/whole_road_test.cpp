@@ -23,10 +23,6 @@ Strings playerMessages(const GameHarness& h) {
   return out;
 }
 
-std::string scene(GameHarness& h) {
-  return h.value("print state")["scene"];
-}
-
 // Reaches the flag of the running map or race: the vehicle touches it, and the win routine waits a
 // second of game time before the win panel comes.
 void win(GameHarness& h) {
@@ -49,14 +45,14 @@ TEST(WholeRoad, MenuShopLevelSelectMapsAndABonusRaceAndBackToTheMenu) {
 
   // Menu -> killer mode -> the shop on the free vehicle -> play -> the level select.
   h.run("click MenuUI/btnPlay\nclick MenuUI/PanelGameMode/Card/btnKillerMode\nframes 1");
-  ASSERT_EQ(scene(h), "carshop");
+  ASSERT_EQ(h.scene(), "carshop");
   h.run("click ShopUI/ButtonPlayGame\nframes 1");
-  ASSERT_EQ(scene(h), "levelselect");
+  ASSERT_EQ(h.scene(), "levelselect");
   EXPECT_EQ(h.value("print static ShopControler.sendIdPlayer"), json(0));
 
   // The first map, free, won; its bonus is paid.
   h.run("click LevelUI/Maps/btnLevel1\nframes 2");
-  ASSERT_EQ(scene(h), "map1");
+  ASSERT_EQ(h.scene(), "map1");
   win(h);
   const int afterWin = h.value("print pref-int 硬币").get<int>();
   EXPECT_GE(afterWin, 100) << "a killer win pays at least its fixed 100";
@@ -64,27 +60,27 @@ TEST(WholeRoad, MenuShopLevelSelectMapsAndABonusRaceAndBackToTheMenu) {
 
   // Next -> the level select again; a coin pack from its shop panel, then map2 bought and started.
   h.run("click Canvas/PanelWinGame/panelimg/btnLevel\nframes 1");
-  ASSERT_EQ(scene(h), "levelselect");
+  ASSERT_EQ(h.scene(), "levelselect");
   h.run("click LevelUI/CoinBar/btnCoinShop\nclick LevelUI/panelShop/Card/Packs/pack0\nhost RewardGetCoin0");
   h.run("click LevelUI/panelShop/Card/btnClose\nclick LevelUI/Maps/map2\nframes 2");
-  ASSERT_EQ(scene(h), "map2");
+  ASSERT_EQ(h.scene(), "map2");
   EXPECT_EQ(h.value("print pref-int map2"), json(1));
   EXPECT_EQ(h.value("print pref-int 硬币").get<int>(), afterWin + 5000 - 200);
 
   // Pause -> retry replays the bought map; pause -> home is the menu.
   h.run("click HUD/btnPause\nclick Canvas/PanePause/panelimg/btnTry\nframes 2");
-  ASSERT_EQ(scene(h), "map2") << "the replay rebuilds the scene from the map's number";
+  ASSERT_EQ(h.scene(), "map2") << "the replay rebuilds the scene from the map's number";
   h.run("click HUD/btnPause\nclick Canvas/PanePause/panelimg/btnHome\nframes 1");
-  ASSERT_EQ(scene(h), "menu");
+  ASSERT_EQ(h.scene(), "menu");
 
   // Racing bonus -> the shop -> play -> a race; pause -> home.
   h.run("click MenuUI/PanelGameMode/Card/btnRacingBonus\nframes 1");
-  ASSERT_EQ(scene(h), "carshop");
+  ASSERT_EQ(h.scene(), "carshop");
   h.run("click ShopUI/ButtonPlayGame\nframes 2");
-  const std::string race = scene(h);
+  const std::string race = h.scene();
   ASSERT_EQ(race.rfind("race", 0), 0u) << race;
   h.run("click HUD/btnPause\nclick Canvas/PanePause/panelimg/btnHome\nframes 1");
-  ASSERT_EQ(scene(h), "menu");
+  ASSERT_EQ(h.scene(), "menu");
 
   EXPECT_EQ(playerMessages(h),
             (Strings{"ClickStartGame", "ClickbtnKillerMode", "ClickButtonPlay", "ClickGameWin", "ClickbtnNextGame",

@@ -102,6 +102,18 @@ std::vector<std::string> GameHarness::hostMessages() const {
   return out;
 }
 
+bool GameHarness::active(const std::string& path) {
+  return value("print active " + path).get<bool>();
+}
+
+float GameHarness::timeScale() {
+  return value("print state")["timeScale"].get<float>();
+}
+
+std::string GameHarness::scene() {
+  return value("print state")["scene"].get<std::string>();
+}
+
 std::vector<std::string> GameHarness::sounds() const {
   std::vector<std::string> out;
   for (auto& e : events_)

@@ -43,7 +43,11 @@ class GameHarness {
   const std::vector<nlohmann::json>& events() const { return events_; }
   std::vector<std::string> hostMessages() const;  // texts sent to the host, in order
   std::vector<std::string> logLines() const;
-  std::vector<std::string> sounds() const;  // sound events as "op source clip" ("clip" when named)
+  std::vector<std::string> sounds() const;
+  // Short questions tests ask again and again.
+  bool active(const std::string& path);  // whether the object at `path` is active in the scene
+  float timeScale();
+  std::string scene();  // the name of the loaded scene  // sound events as "op source clip" ("clip" when named)
   void clearEvents() { events_.clear(); }
 
   // Ends this "process" (store committed) and starts a new one on the same data folder.

@@ -18,12 +18,6 @@ using Strings = std::vector<std::string>;
 
 namespace {
 
-bool active(GameHarness& h, const std::string& path) {
-  return h.value("print active " + path).get<bool>();
-}
-float timeScale(GameHarness& h) {
-  return h.value("print state")["timeScale"].get<float>();
-}
 bool playerDie() {
   return engine::Statics::read("headhuman.isPlayerDie")->get<bool>();
 }
@@ -52,12 +46,12 @@ TEST(DriverHead, AVehicleOnItsRoofKillsItsDriverAndTheFailPanelFollowsASecondLat
   EXPECT_FALSE(h.engine().findByPath("player0/driver/head")->getComponent<engine::CircleCollider2D>()->enabled());
   EXPECT_NE(h.engine().findByPath("blood"), nullptr) << "blood at the head";
   h.run("frames 59");
-  EXPECT_FALSE(active(h, "Canvas/PanelOver"));
+  EXPECT_FALSE(h.active("Canvas/PanelOver"));
   h.run("frames 1");
-  EXPECT_TRUE(active(h, "Canvas/PanelOver")) << "one second after the death";
+  EXPECT_TRUE(h.active("Canvas/PanelOver")) << "one second after the death";
   EXPECT_EQ(count(h.hostMessages(), "ClickGameFail"), 1);
   EXPECT_EQ(h.value("print field GameControler panelOver")["path"], "Canvas/PanelOver");
-  EXPECT_EQ(timeScale(h), 1) << "the game runs on behind the fail panel";
+  EXPECT_EQ(h.timeScale(), 1) << "the game runs on behind the fail panel";
   h.run("frames 130");
   EXPECT_EQ(h.engine().findByPath("blood"), nullptr) << "the blood is gone after 3 seconds";
   EXPECT_EQ(count(h.hostMessages(), "ClickGameFail"), 1) << "a head dies once";
@@ -71,11 +65,11 @@ TEST(DriverHead, TheFailPanelsButtonsAreTheSurvivalControllers) {
   startLevel(*h);
   tagged(*h, "rock", "stone");
   h->run("contact player0/driver/head rock\nframes 61");
-  ASSERT_TRUE(active(*h, "Canvas/PanelOver"));
+  ASSERT_TRUE(h->active("Canvas/PanelOver"));
   h->run("click Canvas/PanelOver/panelimg/btnTry");
   const Strings host = h->hostMessages();
   EXPECT_EQ(count(host, "ClickbtnTryGame"), 1);
-  EXPECT_FALSE(active(*h, "Canvas/PanelOver")) << "retry hides the kept fail panel";
+  EXPECT_FALSE(h->active("Canvas/PanelOver")) << "retry hides the kept fail panel";
   EXPECT_EQ(h->value("print state")["scene"].get<std::string>().rfind("lv", 0), 0u);
   EXPECT_TRUE(playerDie()) << "only the killer controller's buttons reset it";
 }
@@ -128,7 +122,7 @@ TEST(DriverHead, TwoTouchesInOneStepEndTheRunOnce) {
   // The head died at the first touch; the second, in the same step, changes nothing.
   EXPECT_EQ(count(h.hostMessages(), "ClickGameFail"), 1);
   EXPECT_EQ(count(h.sounds(), "play player0/driver/head drivercry"), 1);
-  EXPECT_TRUE(active(h, "Canvas/PanelOver"));
+  EXPECT_TRUE(h.active("Canvas/PanelOver"));
 }
 
 // The heads of the arena vehicles: the pickup's driver has a `headhuman` (isFree false), the monster
@@ -158,12 +152,12 @@ TEST_P(ArenaHead, OpensTheModesFailPanel) {
   EXPECT_EQ(h->sounds(), Strings{"play " + head + " drivercry"});
   EXPECT_FALSE(h->engine().findByPath(head)->getComponent<engine::CircleCollider2D>()->enabled());
   h->run("frames 59");
-  EXPECT_FALSE(active(*h, "Canvas/PanelOver"));
+  EXPECT_FALSE(h->active("Canvas/PanelOver"));
   h->run("frames 1");
-  ASSERT_TRUE(active(*h, "Canvas/PanelOver"));
+  ASSERT_TRUE(h->active("Canvas/PanelOver"));
   EXPECT_EQ(count(h->hostMessages(), "ClickGameFail"), 1);
   EXPECT_EQ(playerDie(), c.setsTheFlag) << "set again by the arena branch, or never";
-  EXPECT_EQ(timeScale(*h), c.timeScaleAtThePanel);
+  EXPECT_EQ(h->timeScale(), c.timeScaleAtThePanel);
   h->run("click Canvas/PanelOver/panelimg/btnTry");
   EXPECT_EQ(count(h->hostMessages(), std::string("Click") + c.retryEvent), 1);
   EXPECT_FALSE(playerDie());
@@ -183,8 +177,8 @@ TEST(DriverHead, OutsideTheArenaModesTheScenesOwnFailPanelShows) {
   arenatest::ArenaContent content(options);
   auto h = arenatest::startArena(content, GameMode::None, 0);
   h->run("contact playervip0/driver/head rock\nframes 61");
-  EXPECT_TRUE(active(*h, "HUD/PanelOver"));
-  EXPECT_FALSE(active(*h, "Canvas/PanelOver"));
+  EXPECT_TRUE(h->active("HUD/PanelOver"));
+  EXPECT_FALSE(h->active("Canvas/PanelOver"));
   EXPECT_EQ(count(h->hostMessages(), "ClickGameFail"), 0);
 }
 
@@ -201,7 +195,7 @@ TEST(DriverHead, AnArenaHeadInALevelWithoutAKillerControllerSaysSo) {
   o.setActive(true);
   tagged(h, "rock", "stone");
   h.run("contact arenaHead rock\nframes 61");
-  EXPECT_EQ(timeScale(h), 0);
+  EXPECT_EQ(h.timeScale(), 0);
   EXPECT_TRUE(logged(h, "no GameControlerKiller"));
   EXPECT_EQ(count(h.hostMessages(), "ClickGameFail"), 0);
 }

@@ -194,14 +194,14 @@ TEST(SwingingStickman, ATouchLetsGoOfTheRopeAndLeavesThePartsAsTheyWere) {
   StickmanEnermies* man = stickmanAt(*h, "gallows/man");
   ASSERT_TRUE(man->isSwing);
   ASSERT_EQ(man->DesBone.get(), h->engine().findByPath("gallows/rope"));
-  EXPECT_TRUE(active(*h, "gallows/rope"));
+  EXPECT_TRUE(h->active("gallows/rope"));
   h->run("frames 60");
   const float hanging = h->engine().findByPath("gallows/man")->position().y;
   EXPECT_GT(hanging, 1.0f) << "it hangs";
   std::vector<engine::Vec2> before;
   for (const auto& part : man->stickmanener) before.push_back(part->position().xy());
   h->run("contact gallows/man playervip0");
-  EXPECT_FALSE(active(*h, "gallows/rope"));
+  EXPECT_FALSE(h->active("gallows/rope"));
   for (std::size_t i = 0; i < before.size(); ++i)
     EXPECT_EQ(man->stickmanener[i]->position().xy(), before[i]) << "no turn";
   h->run("frames 1");
@@ -211,7 +211,7 @@ TEST(SwingingStickman, ATouchLetsGoOfTheRopeAndLeavesThePartsAsTheyWere) {
   EXPECT_EQ(prefInt(*h, "Scorekill"), 5);
   h->run("frames 60");
   EXPECT_LT(h->engine().findByPath("gallows/man")->position().y, hanging - 0.5f) << "it falls once the rope is gone";
-  EXPECT_TRUE(active(*h, "gallows/gallows")) << "the gallows stays";
+  EXPECT_TRUE(h->active("gallows/gallows")) << "the gallows stays";
 }
 
 TEST(SwingingStickman, ABulletLetsGoOfTheRopeAndPushesAndTurnsTheParts) {
@@ -221,7 +221,7 @@ TEST(SwingingStickman, ABulletLetsGoOfTheRopeAndPushesAndTurnsTheParts) {
   StickmanEnermies* man = stickmanAt(*h, "gallows/man");
   const float turned = man->stickmanener[1]->localRotation();
   h->run("contact gallows/man shot");
-  EXPECT_FALSE(active(*h, "gallows/rope"));
+  EXPECT_FALSE(h->active("gallows/rope"));
   EXPECT_NEAR(man->stickmanener[1]->localRotation(), turned + 30, 0.01);
   h->run("frames 1");
   EXPECT_GT(man->stickmanener[0]->getComponent<engine::Rigidbody2D>()->velocity().x, 12);

@@ -124,12 +124,6 @@ inline std::string vehiclePath(int vehicle) {
 inline int prefInt(GameHarness& h, const std::string& key) {
   return h.value("print pref-int " + key).get<int>();
 }
-inline float timeScale(GameHarness& h) {
-  return h.value("print state")["timeScale"].get<float>();
-}
-inline bool active(GameHarness& h, const std::string& path) {
-  return h.value("print active " + path).get<bool>();
-}
 inline std::string text(GameHarness& h, const std::string& path) {
   return h.value("print text " + path).get<std::string>();
 }

@@ -36,10 +36,10 @@ TEST_P(ArenaWin, CreditsTheBonusAndShowsTheFiveTexts) {
   EXPECT_EQ(prefInt(*h, "硬币"), 503) << "the coins were stored at the pick-up";
   h->clearEvents();
   h->run("contact playervip3 Flag\nframes 59");
-  EXPECT_EQ(timeScale(*h), 1);
+  EXPECT_EQ(h->timeScale(), 1);
   EXPECT_EQ(prefInt(*h, "Scorekill"), 70);
   h->run("frames 1");
-  EXPECT_EQ(timeScale(*h), 0);
+  EXPECT_EQ(h->timeScale(), 0);
   EXPECT_EQ(prefInt(*h, "Scorekill"), 71);
   EXPECT_EQ(prefInt(*h, "硬币"), 503 + c.coinBonus);
   EXPECT_EQ(h->value("print field GameControlerKiller CoinBonus"), c.coinBonus);
@@ -52,19 +52,19 @@ TEST_P(ArenaWin, CreditsTheBonusAndShowsTheFiveTexts) {
   EXPECT_EQ(text(*h, "HUD/PanelWin/card/lbCoinBonus"), std::to_string(c.coinBonus));
   if (c.mode == GameMode::None) {
     // No shared panels in this mode: the scene's own win panel, and nothing asked of the panel set.
-    EXPECT_TRUE(active(*h, "HUD/PanelWin"));
-    EXPECT_FALSE(active(*h, "Canvas/PanelWinGame"));
+    EXPECT_TRUE(h->active("HUD/PanelWin"));
+    EXPECT_FALSE(h->active("Canvas/PanelWinGame"));
     EXPECT_EQ(count(h->hostMessages(), "ClickGameWin"), 0);
     return;
   }
-  ASSERT_TRUE(active(*h, "Canvas/PanelWinGame"));
+  ASSERT_TRUE(h->active("Canvas/PanelWinGame"));
   EXPECT_EQ(count(h->hostMessages(), "ClickGameWin"), 1);
   EXPECT_EQ(h->value("print field GameControlerKiller PanelgameWin")["path"], "Canvas/PanelWinGame");
   const std::string card = "Canvas/PanelWinGame/panelimg/";
   EXPECT_EQ((Strings{text(*h, card + "txtScore"), text(*h, card + "txtCoinCollect"), text(*h, card + "txtHitBody"),
                      text(*h, card + "txtKill"), text(*h, card + "txtXCoinbonus")}),
             (Strings{"71", "3", "4", "2", std::to_string(c.coinBonus)}));
-  EXPECT_TRUE(active(*h, card + "btnX2Coins"));
+  EXPECT_TRUE(h->active(card + "btnX2Coins"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Arena, ArenaWin,
@@ -99,15 +99,15 @@ TEST_P(ArenaWinButtons, LeadOnByMode) {
   auto h = startArena(content, c.mode, 0);
   ProcessStatics::levelSelectSentIdMapGame = 4;
   h->run("contact playervip0 Flag\nframes 61");
-  ASSERT_TRUE(active(*h, "Canvas/PanelWinGame"));
+  ASSERT_TRUE(h->active("Canvas/PanelWinGame"));
   ProcessStatics::headhumanIsPlayerDie = true;
   h->run(std::string("click Canvas/PanelWinGame/panelimg/") + c.button + "\nframes 1");
   EXPECT_EQ(count(h->hostMessages(), std::string("Click") + c.event), 1);
   EXPECT_EQ(h->value("print state")["scene"].get<std::string>().rfind(c.scenePrefix, 0), 0u)
       << h->value("print state")["scene"];
-  EXPECT_EQ(timeScale(*h), 1);
+  EXPECT_EQ(h->timeScale(), 1);
   EXPECT_FALSE(ProcessStatics::headhumanIsPlayerDie);
-  EXPECT_FALSE(active(*h, "Canvas/PanelWinGame"));
+  EXPECT_FALSE(h->active("Canvas/PanelWinGame"));
 }
 
 INSTANTIATE_TEST_SUITE_P(

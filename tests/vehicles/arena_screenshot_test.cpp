@@ -83,7 +83,7 @@ TEST(ArenaScreenshots, TheKillerWinPanelOverTheFrozenArena) {
   h->run(
       "contact playervip4 gold\ncontact enemy playervip4\ncontact enemy playervip4\ncontact playervip4 Flag\nframes "
       "100");
-  ASSERT_TRUE(active(*h, "Canvas/PanelWinGame"));
+  ASSERT_TRUE(h->active("Canvas/PanelWinGame"));
   const engine::Image win = shoot(*h, "arena_killer_win.png");
   // The card in the middle of a dimmed arena.
   const engine::Color centre = win.pixel(640 - 380, 380);

@@ -179,11 +179,11 @@ TEST(ArenaFlag, AddsFiftyAtOnceThenTheWinAddsOneAndFreezes) {
   EXPECT_EQ(h->value("print field GameControlerKiller Score"), 57);
   EXPECT_FALSE(h->engine().findByPath("Flag")->getComponent<engine::BoxCollider2D>()->enabled());
   h->run("frames 59");
-  EXPECT_EQ(timeScale(*h), 1);
-  EXPECT_FALSE(active(*h, "Canvas/PanelWinGame"));
+  EXPECT_EQ(h->timeScale(), 1);
+  EXPECT_FALSE(h->active("Canvas/PanelWinGame"));
   h->run("frames 1");
-  EXPECT_EQ(timeScale(*h), 0) << "frozen one second after the flag";
-  EXPECT_TRUE(active(*h, "Canvas/PanelWinGame"));
+  EXPECT_EQ(h->timeScale(), 0) << "frozen one second after the flag";
+  EXPECT_TRUE(h->active("Canvas/PanelWinGame"));
   EXPECT_EQ(prefInt(*h, "Scorekill"), 58);
 }
 
@@ -214,8 +214,8 @@ TEST(ArenaBombs, ThreeBombsFromFiftyKillOnceAndEachKnocksTheVehicleBack) {
   h->run("contact playervip0 bomb3\nframes 70");
   EXPECT_EQ(car->bloodPlayer, 0);
   EXPECT_EQ(count(h->hostMessages(), "ClickGameFail"), 1) << "one death, one fail panel";
-  EXPECT_TRUE(active(*h, "Canvas/PanelOver"));
-  EXPECT_EQ(timeScale(*h), 1) << "the world goes on behind the fail panel";
+  EXPECT_TRUE(h->active("Canvas/PanelOver"));
+  EXPECT_EQ(h->timeScale(), 1) << "the world goes on behind the fail panel";
 }
 
 // The bomb's push (-40,000,000 N for one step) on each vehicle's chassis of 30 to 35.5 t: a knock-back
@@ -267,9 +267,9 @@ TEST(ArenaHole, KillsTheDriverAndOpensTheModesFailPanelASecondLater) {
     EXPECT_TRUE(playerDie());
     EXPECT_EQ(h->sounds(), Strings{"play " + vehiclePath(vehicle) + "/driver/head drivercry"});
     h->run("frames 59");
-    EXPECT_FALSE(active(*h, "Canvas/PanelOver"));
+    EXPECT_FALSE(h->active("Canvas/PanelOver"));
     h->run("frames 1");
-    ASSERT_TRUE(active(*h, "Canvas/PanelOver"));
+    ASSERT_TRUE(h->active("Canvas/PanelOver"));
     EXPECT_EQ(h->value("print field GameControlerKiller panelOver")["path"], "Canvas/PanelOver");
     h->run("click Canvas/PanelOver/panelimg/btnTry");
     const Strings host = h->hostMessages();
@@ -300,8 +300,8 @@ TEST_P(OneEnding, AFurtherEndingStartsNothing) {
   const Strings host = h->hostMessages();
   EXPECT_EQ(count(host, "ClickGameWin") + count(host, "ClickGameFail"), 1);
   EXPECT_EQ(count(host, "ClickGameWin"), GetParam().won ? 1 : 0);
-  EXPECT_EQ(active(*h, "Canvas/PanelWinGame"), GetParam().won);
-  EXPECT_EQ(active(*h, "Canvas/PanelOver"), !GetParam().won);
+  EXPECT_EQ(h->active("Canvas/PanelWinGame"), GetParam().won);
+  EXPECT_EQ(h->active("Canvas/PanelOver"), !GetParam().won);
   EXPECT_EQ(prefInt(*h, "Scorekill"), GetParam().won ? 51 : 0) << "a dead driver earns no flag";
 }
 

@@ -203,12 +203,6 @@ INSTANTIATE_TEST_SUITE_P(Vehicle, ContactSound,
 std::string text(GameHarness& h, const std::string& path) {
   return h.value("print text " + path).get<std::string>();
 }
-bool active(GameHarness& h, const std::string& path) {
-  return h.value("print active " + path).get<bool>();
-}
-float timeScale(GameHarness& h) {
-  return h.value("print state")["timeScale"].get<float>();
-}
 
 // A survival score at the top of the int range stays there after another win.
 TEST(VehicleWin, AScoreAtItsTopStaysThereAfterAWin) {
@@ -240,15 +234,15 @@ TEST(VehicleWin, TheFlagCountsTheWinAndOpensTheWinPanelOneSecondLater) {
   EXPECT_FALSE(h.engine().findByPath("Flag")->getComponent<engine::BoxCollider2D>()->enabled())
       << "the flag's trigger is off after the first touch";
   h.run("frames 59");
-  EXPECT_EQ(timeScale(h), 1);
+  EXPECT_EQ(h.timeScale(), 1);
   EXPECT_EQ(h.value("print pref-int 分数"), 7);
-  EXPECT_FALSE(active(h, "Canvas/PanelWin"));
+  EXPECT_FALSE(h.active("Canvas/PanelWin"));
   h.run("frames 1");
-  EXPECT_EQ(timeScale(h), 0) << "frozen one second after the flag";
+  EXPECT_EQ(h.timeScale(), 0) << "frozen one second after the flag";
   EXPECT_EQ(h.value("print pref-int 分数"), 8);
   EXPECT_EQ(text(h, "HUD/ScoreBox/lbScore"), "8");
   EXPECT_EQ(text(h, "HUD/PanelWin/card/lbScoreWinGame"), "8");
-  EXPECT_TRUE(active(h, "Canvas/PanelWin"));
+  EXPECT_TRUE(h.active("Canvas/PanelWin"));
   EXPECT_EQ(text(h, "Canvas/PanelWin/panelimg/lbScore"), "8");
   EXPECT_EQ(h.value("print field GameControler Score"), 8);
   EXPECT_EQ(h.value("print field GameControler PanelgameWin")["path"], "Canvas/PanelWin");
@@ -269,13 +263,13 @@ TEST(VehicleWin, TheWinPanelsButtonsAreTheLevelsMenuAndNext) {
   auto h = gameOn(content);
   startLevel(*h);
   h->run("contact player0 Flag\nframes 61");
-  ASSERT_EQ(timeScale(*h), 0);
+  ASSERT_EQ(h->timeScale(), 0);
   h->run("click Canvas/PanelWin/panelimg/btnNext");
-  EXPECT_EQ(timeScale(*h), 1);
+  EXPECT_EQ(h->timeScale(), 1);
   EXPECT_EQ(h->value("print state")["scene"].get<std::string>().rfind("lv", 0), 0u);
   const Strings host = h->hostMessages();
   EXPECT_NE(std::find(host.begin(), host.end(), "ClickbtnNextGame"), host.end());
-  EXPECT_FALSE(active(*h, "Canvas/PanelWin")) << "the kept panel is hidden before the next level";
+  EXPECT_FALSE(h->active("Canvas/PanelWin")) << "the kept panel is hidden before the next level";
 }
 
 TEST(VehicleWin, OneFlagCountsOnceEvenWhenTouchedTwiceInOneStep) {
