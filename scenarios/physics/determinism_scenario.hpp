@@ -7,10 +7,10 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <vector>
 
+#include "scenarios/physics/body_bits.hpp"
 #include "scenarios/physics/world_builder.hpp"
 
 namespace physics_scenarios {
@@ -84,26 +84,14 @@ class DeterminismScenario {
     }
   }
 
-  // Every body's pose and velocity, bit for bit.
+  // Every body's pose and velocity, then every object's pose, bit for bit.
   std::vector<std::uint32_t> state() const {
     std::vector<std::uint32_t> out;
-    auto put = [&](float f) {
-      std::uint32_t u;
-      std::memcpy(&u, &f, sizeof u);
-      out.push_back(u);
-    };
-    for (const b2Body* b = w.physics->box2d().GetBodyList(); b; b = b->GetNext()) {
-      put(b->GetPosition().x);
-      put(b->GetPosition().y);
-      put(b->GetAngle());
-      put(b->GetLinearVelocity().x);
-      put(b->GetLinearVelocity().y);
-      put(b->GetAngularVelocity());
-    }
+    appendBodyBits(out, w.physics->box2d());
     w.engine.forEachObject([&](GameObject& o) {
-      put(o.position().x);
-      put(o.position().y);
-      put(o.rotation());
+      appendBits(out, o.position().x);
+      appendBits(out, o.position().y);
+      appendBits(out, o.rotation());
     });
     return out;
   }

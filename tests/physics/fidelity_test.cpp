@@ -2,9 +2,8 @@
 // the same level built directly in Box2D.
 #include <gtest/gtest.h>
 
-#include <cstring>
-
 #include "platform/core/log.hpp"
+#include "scenarios/physics/body_bits.hpp"
 #include "scenarios/physics/busy_level.hpp"
 
 using namespace busy_level;
@@ -14,19 +13,7 @@ namespace {
 // Every body's pose and velocity, bit for bit, in Box2D's own order.
 std::vector<std::uint32_t> bodyState(const b2World& world) {
   std::vector<std::uint32_t> out;
-  auto put = [&](float f) {
-    std::uint32_t u;
-    std::memcpy(&u, &f, sizeof u);
-    out.push_back(u);
-  };
-  for (const b2Body* b = world.GetBodyList(); b; b = b->GetNext()) {
-    put(b->GetPosition().x);
-    put(b->GetPosition().y);
-    put(b->GetAngle());
-    put(b->GetLinearVelocity().x);
-    put(b->GetLinearVelocity().y);
-    put(b->GetAngularVelocity());
-  }
+  physics_scenarios::appendBodyBits(out, world);
   return out;
 }
 
