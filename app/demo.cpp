@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "foundation/process_statics.hpp"
+#include "game/autopilot/level_run.hpp"
 #include "match/canvas_panel_single.hpp"
 #include "match/game_controler.hpp"
 #include "menus/shop_free_controler.hpp"
 #include "platform/content/component_registry.hpp"
-#include "tools/autopilot/level_run.hpp"
 
 namespace stickdrive {
 

@@ -8,10 +8,10 @@
 #include <fstream>
 #include <iostream>
 
-#include "app/autopilot_commands.hpp"
 #include "app/demo.hpp"
 #include "app/game_hooks.hpp"
 #include "app/window_loop.hpp"
+#include "game/autopilot/autopilot_commands.hpp"
 #include "platform/automation/driver.hpp"
 #include "platform/core/log.hpp"
 #include "platform/physics/physics_world.hpp"
@@ -180,7 +180,7 @@ int runGame(const Options& options, const char* argv0) {
     driver = std::make_unique<engine::Driver>(runtime, events);
     driver->setScreenshotSize(options.width, options.height);
   }
-  if (driver) addAutopilotCommands(*driver);
+  if (driver) autopilot::addAutopilotCommands(*driver);
 
   if (auto loaded = engine.loadSceneNow(options.scene); !loaded) {
     std::fprintf(stderr, "stickdrive: %s\n", loaded.error().c_str());

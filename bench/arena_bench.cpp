@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "foundation/process_statics.hpp"
+#include "game/autopilot/autopilot_system.hpp"
 #include "game/register_game.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/log.hpp"
@@ -29,7 +30,6 @@
 #include "platform/physics/physics_world.hpp"
 #include "platform/physics/rigidbody2d.hpp"
 #include "platform/runtime/runtime.hpp"
-#include "tools/autopilot/autopilot_system.hpp"
 
 namespace {
 

@@ -10,11 +10,11 @@
 #include <memory>
 #include <string>
 
+#include "game/autopilot/level_run.hpp"
 #include "game/register_game.hpp"
 #include "platform/core/log.hpp"
 #include "platform/render/null/null_renderer.hpp"
 #include "platform/runtime/runtime.hpp"
-#include "tools/autopilot/level_run.hpp"
 
 namespace fs = std::filesystem;
 

@@ -6,8 +6,8 @@
 
 #include "foundation/pref_keys.hpp"
 #include "foundation/process_statics.hpp"
+#include "game/autopilot/level_run.hpp"
 #include "tests/support/game_harness.hpp"
-#include "tools/autopilot/level_run.hpp"
 
 namespace {
 

@@ -2,11 +2,11 @@
 // that fits the level's length; and the autopilot drives through the game's own pedals.
 #include <gtest/gtest.h>
 
+#include "game/autopilot/level_run.hpp"
 #include "match/game_controler.hpp"
 #include "menus/shop_free_controler.hpp"
 #include "targets/headhuman.hpp"
 #include "tests/support/game_harness.hpp"
-#include "tools/autopilot/level_run.hpp"
 #include "vehicles/player_controler.hpp"
 
 namespace {

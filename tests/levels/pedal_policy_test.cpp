@@ -1,6 +1,6 @@
 // The autopilot's pedal work on made-up readings of the vehicle: what a careful player does in each
 // situation on the ground and in the air.
-#include "tools/autopilot/pedal_policy.hpp"
+#include "game/autopilot/pedal_policy.hpp"
 
 #include <gtest/gtest.h>
 

@@ -6,10 +6,10 @@
 #include <optional>
 #include <string>
 
+#include "game/autopilot/autopilot_system.hpp"
 #include "platform/replay/replay_system.hpp"
 #include "services/run_replays.hpp"
 #include "tests/support/game_harness.hpp"
-#include "tools/autopilot/autopilot_system.hpp"
 
 namespace replaytest {
 

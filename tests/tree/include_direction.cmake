@@ -2,7 +2,8 @@
 #   - platform/ (the engine) includes only platform/;
 #   - a game folder includes platform/ and the game folders to its left, never to its right:
 #       foundation <- match <- targets <- vehicles <- menus <- services
-#   - game/ (the whole game's registration) sits above services;
+#   - game/ (the whole game's registration) sits above services, and game/autopilot/ (the autopilot,
+#     which reads the game's vehicles) above that: the rest of game/ never includes the autopilot;
 #   - scenarios/ (worlds shared by tests and benchmarks) includes only platform/ and itself;
 #   - app/, tools/, bench/ and fuzz/ may include any of these but not the tests;
 #   - tests/ may include anything.
@@ -15,8 +16,19 @@ cmake_minimum_required(VERSION 3.20)
 include(${CMAKE_CURRENT_LIST_DIR}/tree_check_support.cmake)
 
 set(game_direction foundation match targets vehicles menus services)
-set(shipped_folders platform ${game_direction} game scenarios app tools bench fuzz)
+set(shipped_folders platform ${game_direction} game game/autopilot scenarios app tools bench fuzz)
 set(known_folders ${shipped_folders} tests)
+
+# The folder of the rules that `path` (a file or a header, from the top of the tree) belongs to: its
+# top-level folder, or game/autopilot.
+function(folder_of path)
+  if(path MATCHES "^game/autopilot/")
+    set(FOLDER game/autopilot PARENT_SCOPE)
+  else()
+    string(REGEX REPLACE "/.*$" "" top "${path}")
+    set(FOLDER ${top} PARENT_SCOPE)
+  endif()
+endfunction()
 
 # The folders a file in `folder` may include, in ALLOWED.
 function(allowed_includes folder)
@@ -28,6 +40,8 @@ function(allowed_includes folder)
     set(allowed platform ${lower} ${folder})
   elseif(folder STREQUAL "game")
     set(allowed platform ${game_direction} game)
+  elseif(folder STREQUAL "game/autopilot")
+    set(allowed platform ${game_direction} game game/autopilot)
   elseif(folder STREQUAL "scenarios")
     set(allowed platform scenarios)
   elseif(folder MATCHES "^(app|tools|bench|fuzz)$")
@@ -46,6 +60,10 @@ function(check_tree root)
     file(GLOB_RECURSE sources LIST_DIRECTORIES false RELATIVE ${root}
       ${root}/${folder}/*.cpp ${root}/${folder}/*.hpp ${root}/${folder}/*.h ${root}/${folder}/*.c)
     foreach(source ${sources})
+      folder_of(${source})
+      if(NOT FOLDER STREQUAL folder)
+        continue()  # checked under its own folder's rules
+      endif()
       file(STRINGS ${root}/${source} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]")
       foreach(line ${lines})
         string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[\"<]([^\">]*)[\">].*$" "\\1" header "${line}")
@@ -56,7 +74,8 @@ function(check_tree root)
         if(NOT header MATCHES "/")
           continue()  # a header beside the file
         endif()
-        string(REGEX REPLACE "/.*$" "" top "${header}")
+        folder_of(${header})
+        set(top ${FOLDER})
         if(top IN_LIST ALLOWED)
           continue()
         endif()
@@ -82,6 +101,9 @@ if(DEFINED SELF_TEST_DIR)
   write_fixture(${root} foundation/angle.cpp "#include <vehicles/car.hpp>")
   write_fixture(${root} services/dotdot.cpp "#include \"../menus/shop.hpp\"")
   write_fixture(${root} game/all.cpp "#include \"services/a.hpp\"" "#include \"foundation/b.hpp\"")
+  write_fixture(${root} game/session.cpp "#include \"game/all.hpp\"" "#include \"game/autopilot/pilot.hpp\"")
+  write_fixture(${root} game/autopilot/pilot.cpp "#include \"game/all.hpp\"" "#include \"vehicles/car.hpp\"")
+  write_fixture(${root} vehicles/driven.cpp "#include \"game/autopilot/pilot.hpp\"")
   write_fixture(${root} tools/tool.cpp "#include \"services/a.hpp\"" "#include \"app/options.hpp\"")
   write_fixture(${root} app/main.cpp "#include \"tests/support/scratch.hpp\"")
   write_fixture(${root} bench/b.cpp "#include \"scenarios/physics/busy.hpp\"" "#include \"tests/physics/busy.hpp\"")
@@ -93,7 +115,7 @@ if(DEFINED SELF_TEST_DIR)
   file(REMOVE_RECURSE ${root})
   set(expected
     "platform/render/bad.cpp" "match/upward.cpp" "foundation/angle.cpp" "services/dotdot.cpp" "app/main.cpp"
-    "targets/unknown.cpp" "bench/b.cpp" "scenarios/s.hpp")
+    "targets/unknown.cpp" "bench/b.cpp" "scenarios/s.hpp" "game/session.cpp" "vehicles/driven.cpp")
   expect_violations("include check" "wrong include" ${expected})
   return()
 endif()

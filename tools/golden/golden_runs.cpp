@@ -7,12 +7,12 @@
 #include <sstream>
 
 #include "foundation/process_statics.hpp"
+#include "game/autopilot/autopilot_system.hpp"
 #include "game/register_game.hpp"
 #include "platform/automation/driver.hpp"
 #include "platform/replay/replay_system.hpp"
 #include "platform/runtime/runtime.hpp"
 #include "services/run_replays.hpp"
-#include "tools/autopilot/autopilot_system.hpp"
 
 namespace golden {
 

@@ -28,11 +28,11 @@
 
 #include "foundation/player_prefs.hpp"
 #include "foundation/pref_keys.hpp"
+#include "game/autopilot/level_run.hpp"
 #include "game/register_game.hpp"
 #include "platform/core/log.hpp"
 #include "platform/render/software/screenshot.hpp"
 #include "platform/runtime/runtime.hpp"
-#include "tools/autopilot/level_run.hpp"
 
 #ifndef STICKDRIVE_DEFAULT_CONTENT_DIR
 #define STICKDRIVE_DEFAULT_CONTENT_DIR "content"

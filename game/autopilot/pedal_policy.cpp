@@ -1,4 +1,4 @@
-#include "tools/autopilot/pedal_policy.hpp"
+#include "game/autopilot/pedal_policy.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "tools/autopilot/vehicle_probe.hpp"
+#include "game/autopilot/vehicle_probe.hpp"
 
 #include <box2d/b2_body.h>
 #include <box2d/b2_contact.h>

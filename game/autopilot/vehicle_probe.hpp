@@ -6,11 +6,11 @@
 // map or bonus race, however many wheels it has.
 #include <vector>
 
+#include "game/autopilot/pedal_policy.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/math.hpp"
 #include "platform/core/ref.hpp"
 #include "platform/physics/rigidbody2d.hpp"
-#include "tools/autopilot/pedal_policy.hpp"
 
 class b2Body;
 

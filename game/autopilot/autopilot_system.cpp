@@ -1,4 +1,4 @@
-#include "tools/autopilot/autopilot_system.hpp"
+#include "game/autopilot/autopilot_system.hpp"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "tools/autopilot/level_run.hpp"
+#include "game/autopilot/level_run.hpp"
 
 #include <algorithm>
 #include <cmath>

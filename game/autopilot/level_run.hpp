@@ -6,9 +6,9 @@
 // progress for a while, or the time limit.
 #include <string>
 
+#include "game/autopilot/autopilot_system.hpp"
 #include "platform/core/result.hpp"
 #include "platform/runtime/runtime.hpp"
-#include "tools/autopilot/autopilot_system.hpp"
 
 namespace autopilot {
 

@@ -1,8 +1,8 @@
-#include "app/autopilot_commands.hpp"
+#include "game/autopilot/autopilot_commands.hpp"
 
-#include "tools/autopilot/autopilot_system.hpp"
+#include "game/autopilot/autopilot_system.hpp"
 
-namespace stickdrive {
+namespace autopilot {
 
 void addAutopilotCommands(engine::Driver& driver) {
   //   autopilot on       the autopilot works the pedals of the level's survival vehicle from now on
@@ -11,16 +11,16 @@ void addAutopilotCommands(engine::Driver& driver) {
   driver.addCommand("autopilot", [&driver](const engine::Driver::Args& a) -> engine::Result<void> {
     if (a.words.size() != 1) return engine::fail("usage: autopilot on|off|status");
     engine::Engine& engine = driver.runtime().engine();
-    autopilot::AutopilotSystem& pilot = autopilot::AutopilotSystem::of(engine);
+    AutopilotSystem& pilot = AutopilotSystem::of(engine);
     const std::string& what = a.words[0];
     if (what == "on" || what == "off") {
       pilot.setEnabled(engine, what == "on");
       return {};
     }
     if (what != "status") return engine::fail("autopilot takes on, off or status, got \"" + what + "\"");
-    const autopilot::VehicleReading& r = pilot.reading();
+    const VehicleReading& r = pilot.reading();
     nlohmann::json status = {
-        {"enabled", pilot.enabled()}, {"vehicle", pilot.hasVehicle()}, {"pedal", autopilot::pedalName(pilot.pedal())}};
+        {"enabled", pilot.enabled()}, {"vehicle", pilot.hasVehicle()}, {"pedal", pedalName(pilot.pedal())}};
     if (pilot.hasVehicle()) {
       const engine::Vec2 at = pilot.probe().position();
       status["position"] = {at.x, at.y};
@@ -34,4 +34,4 @@ void addAutopilotCommands(engine::Driver& driver) {
   });
 }
 
-}  // namespace stickdrive
+}  // namespace autopilot

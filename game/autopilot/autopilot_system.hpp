@@ -3,10 +3,10 @@
 // holds the on-screen "gas" or "brake" control (or neither) for the next frame, as a player's finger
 // would. It drives whatever survival vehicle the loaded level has, and lets go of the pedals when
 // switched off.
+#include "game/autopilot/pedal_policy.hpp"
+#include "game/autopilot/vehicle_probe.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/engine_system.hpp"
-#include "tools/autopilot/pedal_policy.hpp"
-#include "tools/autopilot/vehicle_probe.hpp"
 
 namespace autopilot {
 
