@@ -339,6 +339,7 @@ void PhysicsWorld::writeBack() {
 
 void PhysicsWorld::simulate(Engine&, float gameDelta) {
   lastFrameSeconds_ = 0;
+  lastFrameBox2dSeconds_ = 0;
   if (!std::isfinite(gameDelta) || gameDelta <= 0) return;
   const auto started = std::chrono::steady_clock::now();
   accumulator_ += gameDelta;
@@ -357,7 +358,9 @@ void PhysicsWorld::simulate(Engine&, float gameDelta) {
 
 void PhysicsWorld::step() {
   exchangeTransforms();
+  const auto box2dStarted = std::chrono::steady_clock::now();
   world_->Step(static_cast<float>(settings_.fixedStep), settings_.velocityIterations, settings_.positionIterations);
+  lastFrameBox2dSeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - box2dStarted).count();
   ++steps_;
   std::erase_if(resumed_, [this](const auto& entry) { return entry.second <= steps_; });
   writeBack();

@@ -85,6 +85,8 @@ class PhysicsWorld : public EngineSystem {
   // Wall-clock seconds the last frame's steps took (transform exchange, Box2D, contact deliveries);
   // 0 for a frame that ran no step. For the benchmarks.
   double lastFrameSeconds() const { return lastFrameSeconds_; }
+  // The part of it spent inside Box2D's own world step, so benchmarks can weigh the engine's share.
+  double lastFrameBox2dSeconds() const { return lastFrameBox2dSeconds_; }
 
   Vec2 gravity() const;
   void setGravity(Vec2 gravity);
@@ -182,6 +184,7 @@ class PhysicsWorld : public EngineSystem {
   double accumulator_ = 0;
   std::uint64_t steps_ = 0;
   double lastFrameSeconds_ = 0;
+  double lastFrameBox2dSeconds_ = 0;
   std::uint64_t sequence_ = 0;
   std::uint64_t pass_ = 0;
   std::uint32_t nextColliderId_ = 1;
