@@ -84,6 +84,29 @@ void Collider2D::setGroup(int group) {
   for (b2Fixture* f : fixtures_) f->Refilter();
 }
 
+void Collider2D::setCategory(int category) {
+  if (category < 0 || category >= PhysicsWorld::kLayerCount) {
+    Log::line("physics: a collider's category must be 0.." + std::to_string(PhysicsWorld::kLayerCount - 1) + ", got " +
+              std::to_string(category) + "; ignored");
+    return;
+  }
+  category_ = category;
+  for (b2Fixture* f : fixtures_) f->SetFilterData(filterData());
+}
+
+void Collider2D::setCollidesWith(std::uint16_t mask) {
+  collidesWith_.bits = mask;
+  for (b2Fixture* f : fixtures_) f->SetFilterData(filterData());
+}
+
+b2Filter Collider2D::filterData() const {
+  b2Filter filter;
+  const bool known = category_ >= 0 && category_ < PhysicsWorld::kLayerCount;  // content checks it before
+  filter.categoryBits = static_cast<std::uint16_t>(1u << (known ? category_ : 0));
+  filter.maskBits = collidesWith_.bits;
+  return filter;
+}
+
 Rigidbody2D* Collider2D::attachedRigidbody() const {
   return attached_ ? attached_->rigidbody : nullptr;
 }
@@ -108,6 +131,9 @@ Result<void> Collider2D::checkShape() const {
   if (layer_ < 0 || layer_ >= PhysicsWorld::kLayerCount)
     return fail("layer must be 0.." + std::to_string(PhysicsWorld::kLayerCount - 1) + ", got " +
                 std::to_string(layer_));
+  if (category_ < 0 || category_ >= PhysicsWorld::kLayerCount)
+    return fail("category must be 0.." + std::to_string(PhysicsWorld::kLayerCount - 1) + ", got " +
+                std::to_string(category_));
   return checkOwnShape();
 }
 

@@ -14,6 +14,7 @@
 #include "platform/physics/shape_geometry.hpp"
 
 class b2Fixture;
+struct b2Filter;
 
 namespace engine {
 
@@ -23,6 +24,11 @@ struct PhysicsRegistration;
 namespace physics {
 struct BodyRecord;
 }
+
+// The categories a collider touches, one bit each (content writes them as a list of numbers).
+struct CategoryMask {
+  std::uint16_t bits = 0xffff;
+};
 
 class Collider2D : public Component {
  public:
@@ -47,6 +53,15 @@ class Collider2D : public Component {
   void setLayer(int layer);
   int group() const { return group_; }
   void setGroup(int group);
+  // Box2D's filter data, kept on every fixture: the collider is of one category 0..15 (default 0) and
+  // touches only colliders of the categories in its mask (default all), when theirs takes it too.
+  // Pairs refused here are never made, so they cost Box2D nothing after the broad phase.
+  int category() const { return category_; }
+  void setCategory(int category);
+  std::uint16_t collidesWith() const { return collidesWith_.bits; }
+  void setCollidesWith(std::uint16_t mask);
+  // The category and mask as Box2D holds them on each fixture.
+  b2Filter filterData() const;
 
   // The body it belongs to (null while it is disabled or has no Rigidbody2D above it).
   Rigidbody2D* attachedRigidbody() const;
@@ -81,6 +96,8 @@ class Collider2D : public Component {
   bool isTrigger_ = false;
   int layer_ = 0;
   int group_ = 0;
+  int category_ = 0;
+  CategoryMask collidesWith_;
 
   PhysicsWorld* world_ = nullptr;
   physics::BodyRecord* attached_ = nullptr;

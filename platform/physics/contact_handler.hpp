@@ -30,6 +30,9 @@ class PhysicsWorld::ContactHandler : public b2ContactListener, public b2ContactF
   explicit ContactHandler(PhysicsWorld& world) : world_(world) {}
 
   bool ShouldCollide(b2Fixture* fa, b2Fixture* fb) override {
+    const b2Filter& filterA = fa->GetFilterData();
+    const b2Filter& filterB = fb->GetFilterData();
+    if ((filterA.maskBits & filterB.categoryBits) == 0 || (filterB.maskBits & filterA.categoryBits) == 0) return false;
     const Collider2D* a = physics::colliderOf(fa);
     const Collider2D* b = physics::colliderOf(fb);
     if (!a || !b) return true;

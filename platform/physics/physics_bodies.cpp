@@ -47,6 +47,7 @@ class FixtureSink : public physics::ShapeSink {
     def.friction = collider_.friction();
     def.restitution = collider_.bounciness();
     def.isSensor = collider_.isTrigger();
+    def.filter = collider_.filterData();
     def.userData.pointer = reinterpret_cast<std::uintptr_t>(&collider_);
     out_.push_back(body_->CreateFixture(&def));
   }

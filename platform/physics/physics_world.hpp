@@ -24,7 +24,11 @@
 // Box2D only makes contacts where at least one side is a dynamic body: a trigger that moves by its
 // transform and must sense static or kinematic things (a bullet) is a dynamic body with gravityScale 0.
 //
-// Collision filtering, two rules that both must let a pair through:
+// Collision filtering, three rules that all must let a pair through:
+//   - categories: every collider is of one category 0..15 (default 0) and has a mask of the
+//     categories it touches (default all), Box2D's filter data on its fixtures; a pair is made only
+//     when each side's mask takes the other's category. Content uses them to keep pairs that no
+//     contact handler reads and no body pushes (a sensor and what it never reacts to) from being made.
 //   - layers: every collider has a layer 0..15 (default 0); setLayersCollide(a, b, false) stops
 //     colliders of layer a touching those of layer b (triggers included).
 //   - groups: colliders with the same non-zero `group` that belong to the same object tree never

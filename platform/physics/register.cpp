@@ -5,6 +5,7 @@
 #include "platform/content/field_codec.hpp"
 #include "platform/physics/colliders.hpp"
 #include "platform/physics/hinge_joint2d.hpp"
+#include "platform/physics/physics_world.hpp"
 #include "platform/physics/rigidbody2d.hpp"
 #include "platform/physics/wheel_joint2d.hpp"
 
@@ -41,6 +42,30 @@ struct FieldCodec<ConnectedBody> {
   static json write(const ConnectedBody& v) { return FieldCodec<Ref<Rigidbody2D>>::write(v.body); }
 };
 
+// A collider's mask as the list of categories it touches, each 0..15.
+template <>
+struct FieldCodec<CategoryMask> {
+  static const char* kind() { return "an array of collision categories 0..15"; }
+  static Result<void> read(const json& j, CategoryMask& out, BuildContext&) {
+    if (!j.is_array()) return wrongKind(kind(), j);
+    std::uint16_t bits = 0;
+    for (std::size_t i = 0; i < j.size(); ++i) {
+      if (!j[i].is_number_integer() || j[i].get<long long>() < 0 || j[i].get<long long>() >= PhysicsWorld::kLayerCount)
+        return fail("element " + std::to_string(i) + ": a collision category must be a whole number 0.." +
+                    std::to_string(PhysicsWorld::kLayerCount - 1) + ", got " + j[i].dump());
+      bits = static_cast<std::uint16_t>(bits | (1u << j[i].get<int>()));
+    }
+    out.bits = bits;
+    return {};
+  }
+  static json write(const CategoryMask& v) {
+    json a = json::array();
+    for (int c = 0; c < PhysicsWorld::kLayerCount; ++c)
+      if ((v.bits >> c) & 1u) a.push_back(c);
+    return a;
+  }
+};
+
 struct PhysicsRegistration {
   static Result<void> atLeastZero(const char* what, float v) {
     if (v >= 0) return {};
@@ -58,6 +83,8 @@ struct PhysicsRegistration {
         .field("isTrigger", &Collider2D::isTrigger_)
         .field("layer", &Collider2D::layer_)
         .field("group", &Collider2D::group_)
+        .field("category", &Collider2D::category_)
+        .field("collidesWith", &Collider2D::collidesWith_)
         .check([](const T& c) { return c.checkShape(); });
   }
 

@@ -228,3 +228,66 @@ TEST(Physics, StaticTriggersOnlySenseMovingBodies) {
   }
   EXPECT_EQ(log.entered, std::vector<std::string>{"bullet"});
 }
+
+namespace {
+
+// Two colliders' categories and masks, and whether the pair is made: a ball falls through a trigger
+// band onto a floor, each of the three with its own filter.
+struct FilterCase {
+  const char* name;
+  int ballCategory;
+  std::uint16_t ballMask;
+  int otherCategory;
+  std::uint16_t otherMask;
+  bool meets;
+};
+
+class CategoryFilter : public ::testing::TestWithParam<FilterCase> {};
+
+}  // namespace
+
+TEST_P(CategoryFilter, APairIsMadeOnlyWhenEachMaskTakesTheOthersCategory) {
+  const FilterCase& c = GetParam();
+  World w;
+  auto& floor = w.box("floor", {0, -3}, {6, 0.5f}, BodyType::Static);
+  auto& band = w.triggerBox("band", {0, 0}, {4, 1});
+  auto& ball = w.ball("ball", {0, 2}, 0.25f);
+  auto& log = ball.addComponent<TriggerLog>();
+  for (Collider2D* other : {static_cast<Collider2D*>(floor.getComponent<BoxCollider2D>()),
+                            static_cast<Collider2D*>(band.getComponent<BoxCollider2D>())}) {
+    other->setCategory(c.otherCategory);
+    other->setCollidesWith(c.otherMask);
+  }
+  auto* collider = ball.getComponent<CircleCollider2D>();
+  collider->setCategory(c.ballCategory);
+  collider->setCollidesWith(c.ballMask);
+  // Box2D holds the same filter data on the fixture.
+  EXPECT_EQ(collider->fixtures().front()->GetFilterData().categoryBits, 1u << c.ballCategory);
+  EXPECT_EQ(collider->fixtures().front()->GetFilterData().maskBits, c.ballMask);
+  w.frames(150);
+  EXPECT_EQ(log.entered.size(), c.meets ? 1u : 0u) << "the trigger band";
+  if (c.meets)
+    EXPECT_NEAR(ball.position().y, -2.5f, 0.05f) << "the ball rests on the floor";
+  else
+    EXPECT_LT(ball.position().y, -5.0f) << "the ball fell through the floor";
+}
+
+INSTANTIATE_TEST_SUITE_P(Physics, CategoryFilter,
+                         ::testing::Values(FilterCase{"Defaults", 0, 0xffff, 0, 0xffff, true},
+                                           FilterCase{"EachTakesTheOther", 3, 1u << 5, 5, 1u << 3, true},
+                                           FilterCase{"TheBallRefuses", 3, 1u << 4, 5, 0xffff, false},
+                                           FilterCase{"TheOthersRefuse", 3, 0xffff, 5, 1u << 4, false},
+                                           FilterCase{"SameCategoryLeftOut", 2, 0xffff & ~(1u << 2), 2, 0xffff, false},
+                                           FilterCase{"EmptyMask", 0, 0, 0, 0xffff, false}),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+TEST(Physics, ACategoryChangedInPlayTakesEffectOnPairsAlreadyMade) {
+  World w;
+  w.ground();
+  auto& box = w.box("box", {0, 0.6f}, {1, 1});
+  w.frames(60);
+  ASSERT_NEAR(box.position().y, 0.5f, 0.03f);
+  box.getComponent<BoxCollider2D>()->setCollidesWith(static_cast<std::uint16_t>(~1u));
+  w.frames(60);
+  EXPECT_LT(box.position().y, -2.0f) << "the box no longer takes the ground's category 0";
+}

@@ -30,7 +30,8 @@ const char* kCarTemplate = R"({
       {"type": "Rigidbody2D", "mass": 40},
       {"type": "CircleCollider2D", "radius": 0.4, "friction": 0.7, "group": 1}]},
     {"name": "head", "position": [0, 0.8], "components": [
-      {"type": "CircleCollider2D", "radius": 0.2, "isTrigger": true, "group": 1}]}
+      {"type": "CircleCollider2D", "radius": 0.2, "isTrigger": true, "group": 1, "category": 3,
+       "collidesWith": [0, 5]}]}
   ]
 })";
 
@@ -70,7 +71,10 @@ TEST(Physics, AVehicleTemplateFromContentDrivesToTheFlag) {
   w.frames(1);
   for (auto* j : wheels) EXPECT_TRUE(j->connected());
   // The head trigger is a shape of the car's body.
-  EXPECT_EQ(car->find("head")->getComponent<CircleCollider2D>()->attachedRigidbody(), car->getComponent<Rigidbody2D>());
+  auto* head = car->find("head")->getComponent<CircleCollider2D>();
+  EXPECT_EQ(head->attachedRigidbody(), car->getComponent<Rigidbody2D>());
+  EXPECT_EQ(head->category(), 3);
+  EXPECT_EQ(head->collidesWith(), (1u << 0) | (1u << 5));
   for (int k = 1; k <= 600 && watcher.flags == 0; ++k) {
     for (auto* j : wheels) j->setMotor({static_cast<float>(2000 + k), 600000});
     w.frames(1);
@@ -126,6 +130,12 @@ INSTANTIATE_TEST_SUITE_P(
                    "expected one of \"dynamic\", \"kinematic\", \"static\""},
         BadContent{"NegativeMass", R"({"type": "Rigidbody2D", "mass": -5})", "mass must be 0 or more, got -5"},
         BadContent{"LayerOutOfRange", R"({"type": "BoxCollider2D", "layer": 20})", "layer must be 0..15, got 20"},
+        BadContent{"CategoryOutOfRange", R"({"type": "BoxCollider2D", "category": 16})",
+                   "category must be 0..15, got 16"},
+        BadContent{"MaskCategoryOutOfRange", R"({"type": "BoxCollider2D", "collidesWith": [0, -1]})",
+                   "element 1: a collision category must be a whole number 0..15, got -1"},
+        BadContent{"MaskNotAList", R"({"type": "BoxCollider2D", "collidesWith": 3})",
+                   "an array of collision categories"},
         BadContent{"NegativeFriction", R"({"type": "BoxCollider2D", "friction": -1})", "friction must be 0 or more"},
         BadContent{"BouncinessAboveOne", R"({"type": "BoxCollider2D", "bounciness": 1.5})", "between 0 and 1"},
         BadContent{"UpSideOnALoop",
