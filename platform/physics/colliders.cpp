@@ -123,29 +123,51 @@ Result<void> CapsuleCollider2D::checkOwnShape() const {
 }
 
 Result<void> CapsuleCollider2D::buildShapes(const ShapeFrame& frame, ShapeSink& sink) const {
-  // Box2D has no capsule: two discs and the box between their centres. The discs overlap the box by
-  // half each, so they carry half the density and the whole weighs what a capsule of that size does.
+  // Box2D has no capsule: one polygon of eight points, the flat sides and each round end as a
+  // trapezoid as long and as wide as the end (its area is within half a percent of the half disc).
+  // One shape rather than two discs and a box: a third of the broad-phase entries and of the
+  // contacts. Its density is scaled by the small difference in area, so that it weighs what the
+  // capsule does.
   const bool vertical = direction_ == CapsuleDirection::Vertical;
   const float width = std::fabs(size_.x * frame.scale.x), height = std::fabs(size_.y * frame.scale.y);
   const float across = vertical ? width : height, along = vertical ? height : width;
   const float radius = across / 2;
   if (!(radius > physics::minimumPointSpacing())) return fail("the capsule is thinner than Box2D can hold once scaled");
-  // Work in the collider's unscaled space: the frame scales; the disc centres sit a radius in from
+  // Work in the collider's unscaled space: the frame scales; the end centres sit a radius in from
   // the ends.
   const float halfStraight = std::max(0.0f, along / 2 - radius);
-  const Vec2 axisLocal = vertical ? Vec2{0, frame.scale.y != 0 ? halfStraight / std::fabs(frame.scale.y) : 0}
-                                  : Vec2{frame.scale.x != 0 ? halfStraight / std::fabs(frame.scale.x) : 0, 0};
   const Vec2 o = offset();
   if (halfStraight * 2 < kSmallestSide) {
     addCircle(frame.apply(o), std::max(radius, along / 2), 1, sink);
     return {};
   }
-  addCircle(frame.apply(o + axisLocal), radius, 0.5f, sink);
-  addCircle(frame.apply(o - axisLocal), radius, 0.5f, sink);
+  const float alongScale = std::fabs(vertical ? frame.scale.y : frame.scale.x);
+  const Vec2 axisUnit = vertical ? Vec2{0, 1} : Vec2{1, 0};
+  const Vec2 axisLocal = axisUnit * (alongScale != 0 ? halfStraight / alongScale : 0);
+  const Vec2 endLocal = axisUnit * (alongScale != 0 ? radius / alongScale : 0);  // an end's radius
   const Vec2 acrossLocal = vertical ? Vec2{size_.x / 2, 0} : Vec2{0, size_.y / 2};
-  return addPolygon({frame.apply(o + axisLocal + acrossLocal), frame.apply(o - axisLocal + acrossLocal),
-                     frame.apply(o - axisLocal - acrossLocal), frame.apply(o + axisLocal - acrossLocal)},
-                    sink);
+  constexpr float kShoulder = 0.57735027f;  // 1 / sqrt(3): where an end's flat top meets its slopes
+  const Vec2 top = o + axisLocal, bottom = o - axisLocal;
+  std::vector<Vec2> points = {
+      frame.apply(top + acrossLocal),
+      frame.apply(top + acrossLocal * kShoulder + endLocal),
+      frame.apply(top - acrossLocal * kShoulder + endLocal),
+      frame.apply(top - acrossLocal),
+      frame.apply(bottom - acrossLocal),
+      frame.apply(bottom - acrossLocal * kShoulder - endLocal),
+      frame.apply(bottom + acrossLocal * kShoulder - endLocal),
+      frame.apply(bottom + acrossLocal),
+  };
+  const float polygonArea = std::fabs(physics::signedArea2(points)) / 2;
+  const float capsuleArea = kPi * radius * radius + across * 2 * halfStraight;
+  if (auto r = physics::checkConvexPolygon(points); !r) return fail("after scaling, " + r.error());
+  if (physics::signedArea2(points) < 0) std::reverse(points.begin(), points.end());
+  b2Vec2 v[b2_maxPolygonVertices];
+  for (std::size_t i = 0; i < points.size(); ++i) v[i] = toB2(points[i]);
+  b2PolygonShape shape;
+  shape.Set(v, static_cast<int32>(points.size()));
+  sink.add(shape, polygonArea > 0 ? capsuleArea / polygonArea : 1);
+  return {};
 }
 
 // ---------------------------------------------------------------- edge chain

@@ -189,6 +189,13 @@ TEST(Physics, CapsuleWeighsWhatItsOutlineHolds) {
   const float area = kPi * 0.04f + 0.4f * 1.0f;
   EXPECT_NEAR(o.getComponent<Rigidbody2D>()->mass(), 2 * area, 1e-3f);
   EXPECT_NEAR(o.getComponent<Rigidbody2D>()->box2dBody()->GetLocalCenter().y, 0.0f, 1e-5f);
+  // One polygon reaching the capsule's outline: its ends and its flat sides.
+  const auto& fixtures = o.getComponent<CapsuleCollider2D>()->fixtures();
+  ASSERT_EQ(fixtures.size(), 1u);
+  b2AABB box;
+  fixtures.front()->GetShape()->ComputeAABB(&box, b2Transform(b2Vec2(0, 0), b2Rot(0)), 0);
+  EXPECT_NEAR(box.upperBound.y, 0.7f + b2_polygonRadius, 1e-4f);
+  EXPECT_NEAR(box.lowerBound.x, -0.2f - b2_polygonRadius, 1e-4f);
 }
 
 TEST(Physics, DisabledColliderStopsActing) {
