@@ -92,9 +92,9 @@ bool press(engine::Runtime& runtime, const char* button) {
 
 // The panel set shows the panels of the mode played, as after the main menu's mode buttons.
 void chooseMode(DemoMode mode) {
-  CanvasPanelSingle* panels = CanvasPanelSingle::Instance();
+  PanelSet* panels = PanelSet::Instance();
   if (!panels) return;
-  panels->setGameMode(mode == DemoMode::Survival ? GameMode::Suvival
+  panels->setGameMode(mode == DemoMode::Survival ? GameMode::Survival
                       : mode == DemoMode::Killer ? GameMode::Killer
                                                  : GameMode::Bonus);
 }
@@ -137,7 +137,7 @@ int runDemo(engine::Runtime& runtime, int levels, std::ostream& out, DemoMode mo
       // A new mode, as from the main menu: a random level of it.
       std::string level;
       if (now == DemoMode::Survival)
-        level = "lv" + std::to_string(engine.random().range(1, GameControler::kLevelCount + 1));
+        level = "lv" + std::to_string(engine.random().range(1, SurvivalMatch::kLevelCount + 1));
       if (now == DemoMode::Killer) {
         ProcessStatics::levelSelectSentIdMapGame = engine.random().range(1, kKillerMaps + 1);
         level = "map" + std::to_string(ProcessStatics::levelSelectSentIdMapGame);
@@ -151,7 +151,7 @@ int runDemo(engine::Runtime& runtime, int levels, std::ostream& out, DemoMode mo
     } else {
       // As a player goes on: the level's own buttons. Survival: next after a win, retry after anything
       // else, both a new level; killer: retry the map; bonus: a new race either way.
-      (now == DemoMode::Survival ? ShopFreeControler::sendIdPlayer : ProcessStatics::shopSendIdPlayer) = vehicle;
+      (now == DemoMode::Survival ? Garage::sendIdPlayer : ProcessStatics::shopSendIdPlayer) = vehicle;
       const char* button = now == DemoMode::Survival ? (won ? "btnNextGame" : "btnTryGame")
                            : now == DemoMode::Killer ? "btnTryGame"
                                                      : "btnRefrestGame";
@@ -169,7 +169,7 @@ int runDemo(engine::Runtime& runtime, int levels, std::ostream& out, DemoMode mo
     const std::string title = titleOf(runtime, run.result().level);
     out << "level " << i << " of " << levels << ": " << run.result().level
         << (title.empty() ? "" : " \"" + title + "\"") << " with vehicle " << vehicle << " ("
-        << (now == DemoMode::Survival ? std::string(ShopFreeControler::VehicleName(vehicle))
+        << (now == DemoMode::Survival ? std::string(Garage::vehicleName(vehicle))
                                       : "playervip" + std::to_string(vehicle))
         << ")\n";
     int quarter = 0, frame = 0;

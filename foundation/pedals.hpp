@@ -6,12 +6,12 @@
 
 namespace Pedals {
 
-inline bool GasHeld(const engine::Input& input) {
+inline bool gasHeld(const engine::Input& input) {
   return input.keyHeld(engine::Key::Left) || input.controlHeld("gas") ||
          input.padHeld(engine::PadButton::RightTrigger) || input.padHeld(engine::PadButton::A);
 }
 
-inline bool BrakeHeld(const engine::Input& input) {
+inline bool brakeHeld(const engine::Input& input) {
   return input.keyHeld(engine::Key::Right) || input.controlHeld("brake") ||
          input.padHeld(engine::PadButton::LeftTrigger) || input.padHeld(engine::PadButton::B);
 }

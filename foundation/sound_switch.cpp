@@ -2,7 +2,7 @@
 
 #include "foundation/player_prefs.hpp"
 #include "foundation/pref_keys.hpp"
-#include "foundation/sound_controler.hpp"
+#include "foundation/sound_bank.hpp"
 #include "platform/audio/audio_listener.hpp"
 
 namespace SoundSwitch {
@@ -23,7 +23,7 @@ void Apply() {
 
 void PlayClick() {
   if (!IsOn()) return;
-  if (auto* bank = SoundControler::Instance()) bank->playOnce(bank->clipButton);
+  if (auto* bank = SoundBank::Instance()) bank->playOnce(bank->clipButton);
 }
 
 }  // namespace SoundSwitch

@@ -3,10 +3,18 @@
 // on-screen controls.
 #include "platform/core/component.hpp"
 
+namespace engine {
+template <class T>
+class TypeBuilder;
+}  // namespace engine
+
 class UICompatibility : public engine::Component {
  public:
-  void SetCompatibility(bool value);
+  // Its content binding: the names scene files use for the type, its fields and handlers.
+  static void bind(engine::TypeBuilder<UICompatibility>& type);
+
+  void setTouchOverUi(bool value);
   // Parameterless forms, for buttons bound in content.
-  void SetCompatibilityOn() { SetCompatibility(true); }
-  void SetCompatibilityOff() { SetCompatibility(false); }
+  void touchOverUiOn() { setTouchOverUi(true); }
+  void touchOverUiOff() { setTouchOverUi(false); }
 };

@@ -2,35 +2,35 @@
 
 #include <string>
 
-#include "match/canvas_panel_single.hpp"
-#include "match/game_controler_killer.hpp"
+#include "match/arena_match.hpp"
+#include "match/panel_set.hpp"
 #include "platform/core/log.hpp"
 
 namespace ArenaFailPanel {
 
 void Show(const char* who) {
-  GameControlerKiller* controller = GameControlerKiller::Instance();
+  ArenaMatch* controller = ArenaMatch::Instance();
   if (!controller) {
     engine::Log::line(std::string(who) +
                       ": the driver died, but there is no GameControlerKiller to show the fail panel");
     return;
   }
-  CanvasPanelSingle* panels = CanvasPanelSingle::Instance();
+  PanelSet* panels = PanelSet::Instance();
   const GameMode mode = panels ? panels->getGameMode() : GameMode::None;
-  const engine::Ref<GameControlerKiller> target(controller);
+  const engine::Ref<ArenaMatch> target(controller);
   auto home = [target] {
-    if (auto* c = target.get()) c->btnMenu();
+    if (auto* c = target.get()) c->backToMenu();
   };
   if (mode == GameMode::Bonus) {
-    controller->panelOver = engine::ObjectRef(panels->SetGameFailPanelCallMethod(home, [target] {
-      if (auto* c = target.get()) c->btnRefrestGame();
+    controller->failPanel = engine::ObjectRef(panels->configureFail(home, [target] {
+      if (auto* c = target.get()) c->restart();
     }));
   } else if (mode == GameMode::Killer) {
-    controller->panelOver = engine::ObjectRef(panels->SetGameFailPanelCallMethod(home, [target] {
-      if (auto* c = target.get()) c->btnTryGame();
+    controller->failPanel = engine::ObjectRef(panels->configureFail(home, [target] {
+      if (auto* c = target.get()) c->retry();
     }));
   }
-  if (engine::GameObject* panel = controller->panelOver.get()) panel->setActive(true);
+  if (engine::GameObject* panel = controller->failPanel.get()) panel->setActive(true);
 }
 
 }  // namespace ArenaFailPanel

@@ -5,8 +5,16 @@
 #include "platform/core/component.hpp"
 #include "platform/core/ref.hpp"
 
+namespace engine {
+template <class T>
+class TypeBuilder;
+}  // namespace engine
+
 class ReplayBadge : public engine::Component {
  public:
+  // Its content binding: the names scene files use for the type, its fields and handlers.
+  static void bind(engine::TypeBuilder<ReplayBadge>& type);
+
   engine::ObjectRef badge;
 
   void lateUpdate() override;

@@ -1,9 +1,9 @@
 #include "menus/free_coin_reward.hpp"
 
-#include "menus/in_app_manager.hpp"
+#include "menus/coin_packs.hpp"
 #include "platform/core/engine.hpp"
 
-std::string FreeCoinReward::RewardLine(int coins) {
+std::string FreeCoinReward::rewardLine(int coins) {
   return "您的奖励是：" + std::to_string(coins);
 }
 
@@ -11,6 +11,6 @@ int FreeCoinReward::Grant(engine::Engine& engine) {
   const int coins = engine.random().range(50, 100);
   // Added to the balance as it is stored now, not to a copy from the last frame: a coin pack granted
   // earlier in the same frame must not be overwritten.
-  InAppManager::AddCoin(coins);
+  CoinPacks::addCoins(coins);
   return coins;
 }

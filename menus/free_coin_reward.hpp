@@ -9,9 +9,9 @@ class Engine;
 
 namespace FreeCoinReward {
 
-inline constexpr const char* AdvertKind = "GetCoiiii";
+inline constexpr const char* kAdvertKind = "GetCoiiii";
 // The reward line shown on the collect panel, e.g. "您的奖励是：73".
-std::string RewardLine(int coins);
+std::string rewardLine(int coins);
 // Draws the reward (50 to 99, never 100), adds it to the stored balance and returns it.
 int Grant(engine::Engine& engine);
 

@@ -3,7 +3,8 @@
 #include <string>
 
 #include "foundation/run_records.hpp"
-#include "menus/button_unlock.hpp"
+#include "menus/level_unlock_button.hpp"
+#include "platform/content/component_registry.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "platform/ui/text.hpp"
@@ -12,7 +13,7 @@ namespace {
 constexpr const char* kLabel = "lbBest";
 
 std::string mapOf(engine::GameObject& button) {
-  if (auto* unlock = button.getComponent<ButtonUnlock>()) return "map" + std::to_string(unlock->idButton);
+  if (auto* unlock = button.getComponent<LevelUnlockButton>()) return "map" + std::to_string(unlock->mapNumber);
   const std::string& name = button.name();
   const std::string prefix = "btnLevel";
   if (name.size() > prefix.size() && name.compare(0, prefix.size(), prefix) == 0)
@@ -42,4 +43,8 @@ void MapRecordLabels::start() {
     // The first map's "free" tag sits where the record goes; once it is won, the record says more.
     if (engine::GameObject* tag = child->find("FreeTag"); tag && !best.empty()) tag->setActive(false);
   }
+}
+
+void MapRecordLabels::bind(engine::TypeBuilder<MapRecordLabels>& type) {
+  type.name("MapRecordLabels").field("maps", &MapRecordLabels::maps);
 }

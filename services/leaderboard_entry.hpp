@@ -6,8 +6,8 @@
 #include "services/string_record_codec.hpp"
 
 struct LeaderboardEntry {
-  std::string leaderboardID;
-  std::string keyPrefs;
+  std::string serviceId;
+  std::string scoreKey;
   bool operator==(const LeaderboardEntry&) const = default;
 };
 
@@ -18,12 +18,12 @@ struct FieldCodec<LeaderboardEntry> {
   static Result<void> read(const json& j, LeaderboardEntry& out, BuildContext&) {
     LeaderboardEntry read;
     auto r =
-        readStringRecord(j, "LeaderboardEntry", {{"leaderboardID", &read.leaderboardID}, {"keyPrefs", &read.keyPrefs}});
+        readStringRecord(j, "LeaderboardEntry", {{"leaderboardID", &read.serviceId}, {"keyPrefs", &read.scoreKey}});
     if (r) out = std::move(read);
     return r;
   }
   static json write(const LeaderboardEntry& v) {
-    return writeStringRecord({{"leaderboardID", &v.leaderboardID}, {"keyPrefs", &v.keyPrefs}});
+    return writeStringRecord({{"leaderboardID", &v.serviceId}, {"keyPrefs", &v.scoreKey}});
   }
 };
 }  // namespace engine

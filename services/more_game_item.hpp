@@ -10,6 +10,6 @@ struct MoreGameItem {
   bool operator==(const MoreGameItem&) const = default;
 };
 
-struct MoreGamItemWrapper {
+struct MoreGameCatalogue {
   std::vector<MoreGameItem> items;
 };

@@ -9,6 +9,16 @@ struct ReadOnly {
   V value{};
 };
 
+// The two halves of a bound property that shows one of the component's own values read-only.
+template <class T, class V>
+std::function<ReadOnly<V>(const T&)> readOnlyFrom(V (T::*get)() const) {
+  return [get](const T& c) { return ReadOnly<V>{(c.*get)()}; };
+}
+template <class T, class V>
+std::function<void(T&, ReadOnly<V>)> notSettable() {
+  return [](T&, ReadOnly<V>) {};
+}
+
 namespace engine {
 template <class V>
 struct FieldCodec<ReadOnly<V>> {

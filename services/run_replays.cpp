@@ -5,7 +5,7 @@
 #include "foundation/process_statics.hpp"
 #include "foundation/run_records.hpp"
 #include "match/run_ghost.hpp"
-#include "menus/in_app_manager.hpp"
+#include "menus/coin_packs.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
 #include "platform/host/host_bridge.hpp"
@@ -45,11 +45,11 @@ bool restoreReward(engine::Engine& engine, const std::string& key) {
   if (!numbered(key, prefix)) return false;
   const int index = std::stoi(key.substr(prefix.size()));
   auto* host = engine.service<engine::HostBridge>();
-  if (!host || !InAppManager::CoinsOfPack(index)) return false;
+  if (!host || !CoinPacks::coinsOfPack(index)) return false;
   const bool muted = host->muted();
   host->setMuted(true);  // registered again, not asked for again
   host->requestRewardedAd("GetCoin" + std::to_string(index), [index] {
-    if (auto coins = InAppManager::CoinsOfPack(index)) InAppManager::AddCoin(*coins);
+    if (auto coins = CoinPacks::coinsOfPack(index)) CoinPacks::addCoins(*coins);
   });
   host->setMuted(muted);
   return true;

@@ -2,9 +2,17 @@
 // Stop settings of a patrol point of a level. Kept as level data; nothing in the game reads them.
 #include "platform/core/component.hpp"
 
+namespace engine {
+template <class T>
+class TypeBuilder;
+}  // namespace engine
+
 class PatrolWaypoint : public engine::Component {
  public:
-  float StopProbability = 0.5f;
-  float StopDuration = 3;
-  float StopDurationVariation = 2;
+  // Its content binding: the names scene files use for the type, its fields and handlers.
+  static void bind(engine::TypeBuilder<PatrolWaypoint>& type);
+
+  float stopProbability = 0.5f;
+  float stopDuration = 3;
+  float stopDurationVariation = 2;
 };

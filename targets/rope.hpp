@@ -25,18 +25,26 @@ struct engine::EnumNames<LineOverflowMode> {
       {LineOverflowMode::Round, "Round"}, {LineOverflowMode::Shrink, "Shrink"}, {LineOverflowMode::Extend, "Extend"}};
 };
 
+namespace engine {
+template <class T>
+class TypeBuilder;
+}  // namespace engine
+
 class Rope : public engine::Component {
  public:
-  std::vector<engine::Ref<engine::ShapeRenderer>> SegmentsPrefabs;
-  SegmentSelectionMode SegmentsMode = SegmentSelectionMode::RoundRobin;
-  LineOverflowMode OverflowMode = LineOverflowMode::Round;
+  // Its content binding: the names scene files use for the type, its fields and handlers.
+  static void bind(engine::TypeBuilder<Rope>& type);
+
+  std::vector<engine::Ref<engine::ShapeRenderer>> segmentPrefabs;
+  SegmentSelectionMode segmentsMode = SegmentSelectionMode::RoundRobin;
+  LineOverflowMode overflowMode = LineOverflowMode::Round;
   bool useBendLimit = true;
   int bendLimit = 45;
-  bool HangFirstSegment = false;
-  engine::Vec2 FirstSegmentConnectionAnchor{0, 0};
-  engine::Vec2 LastSegmentConnectionAnchor{0, 0};
-  bool HangLastSegment = false;
+  bool hangFirstSegment = false;
+  engine::Vec2 firstSegmentAnchor{0, 0};
+  engine::Vec2 lastSegmentAnchor{0, 0};
+  bool hangLastSegment = false;
   float overlapFactor = 0;
   std::vector<engine::Vec3> nodes{{-3, 0, 0}, {3, 0, 0}};
-  bool WithPhysics = true;
+  bool withPhysics = true;
 };

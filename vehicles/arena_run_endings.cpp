@@ -6,13 +6,13 @@
 #include "foundation/player_prefs.hpp"
 #include "foundation/pref_keys.hpp"
 #include "match/arena_fail_panel.hpp"
-#include "match/canvas_panel_single.hpp"
-#include "match/game_controler_killer.hpp"
+#include "match/arena_match.hpp"
+#include "match/panel_set.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
 #include "platform/ui/text.hpp"
-#include "targets/stickman_enermies.hpp"
-#include "vehicles/player_controler2.hpp"
+#include "targets/stickman.hpp"
+#include "vehicles/arena_vehicle.hpp"
 
 namespace {
 
@@ -20,42 +20,42 @@ void show(const engine::Ref<engine::Text>& label, int value) {
   if (engine::Text* t = label.get()) t->text = std::to_string(value);
 }
 
-template <void (GameControlerKiller::*Handler)()>
-CanvasPanelSingle::Action bound(GameControlerKiller& controller) {
-  return [target = engine::Ref<GameControlerKiller>(&controller)] {
-    if (GameControlerKiller* c = target.get()) (c->*Handler)();
+template <void (ArenaMatch::*Handler)()>
+PanelSet::Action bound(ArenaMatch& controller) {
+  return [target = engine::Ref<ArenaMatch>(&controller)] {
+    if (ArenaMatch* c = target.get()) (c->*Handler)();
   };
 }
 
 }  // namespace
 
-void PlayerControler2::WaitDie() {
+void ArenaVehicle::startDying() {
   startRoutine(dieRoutine());
 }
 
-void PlayerControler2::waitWinGame() {
+void ArenaVehicle::waitWinGame() {
   startRoutine(winRoutine(false));
 }
 
-void PlayerControler2::WaitWinBonusGame() {
+void ArenaVehicle::startBonusWin() {
   startRoutine(winRoutine(true));
 }
 
-engine::Routine PlayerControler2::dieRoutine() {
+engine::Routine ArenaVehicle::dieRoutine() {
   co_await engine::WaitForSeconds{1.0f};
   ArenaFailPanel::Show("PlayerControler2");
 }
 
-engine::Routine PlayerControler2::winRoutine(bool bonus) {
+engine::Routine ArenaVehicle::winRoutine(bool bonus) {
   co_await engine::WaitForSeconds{1.0f};
   engine().setTimeScale(0);
   const int score = PlayerPrefs::AddInt(PrefKeys::ScoreKill, 1);
-  GameControlerKiller* controller = GameControlerKiller::Instance();
-  const int hits = StickmanEnermies::CountHit;
-  const int kills = StickmanEnermies::CountDie;
+  ArenaMatch* controller = ArenaMatch::Instance();
+  const int hits = Stickman::CountHit;
+  const int kills = Stickman::CountDie;
   // A killer win pays every hit and kill since the process started, the coins of the run and 100; a
   // bonus race pays the run's coins and the kills.
-  const int coinBonus = bonus ? coinsCount + kills : hits + kills + coinsCount + 100;
+  const int coinBonus = bonus ? coinsThisRun + kills : hits + kills + coinsThisRun + 100;
   PlayerPrefs::AddInt(PrefKeys::Coins, coinBonus);
   if (!controller) {
     engine::Log::line("PlayerControler2: the run was won in a scene without a GameControlerKiller; kill score " +
@@ -63,29 +63,27 @@ engine::Routine PlayerControler2::winRoutine(bool bonus) {
                       " stored, no win panel to show");
     co_return;
   }
-  controller->Score = score;
+  controller->killScore = score;
   const int storedScore = PlayerPrefs::GetInt(PrefKeys::ScoreKill);
-  show(controller->lbScoreMenu, storedScore);
-  show(controller->lbScoreWinGame, storedScore);
-  show(controller->lbCoinCollect, coinsCount);
-  show(controller->lbHitBody, hits);
-  show(controller->lbKill, kills);
-  controller->CoinBonus = coinBonus;
-  show(controller->lbCoinBonus, coinBonus);
-  show(controller->lbCoinsMenu, PlayerPrefs::GetInt(PrefKeys::Coins));
+  show(controller->scoreLabel, storedScore);
+  show(controller->winScoreLabel, storedScore);
+  show(controller->coinsCollectedLabel, coinsThisRun);
+  show(controller->hitLabel, hits);
+  show(controller->killLabel, kills);
+  controller->coinBonus = coinBonus;
+  show(controller->coinBonusLabel, coinBonus);
+  show(controller->coinsLabel, PlayerPrefs::GetInt(PrefKeys::Coins));
 
-  CanvasPanelSingle* panels = CanvasPanelSingle::Instance();
+  PanelSet* panels = PanelSet::Instance();
   const GameMode mode = panels ? panels->getGameMode() : GameMode::None;
   if (mode == GameMode::Bonus || mode == GameMode::Killer) {
     const bool bonusMode = mode == GameMode::Bonus;
-    const std::array<std::string, 5> texts{std::to_string(storedScore), std::to_string(coinsCount),
+    const std::array<std::string, 5> texts{std::to_string(storedScore), std::to_string(coinsThisRun),
                                            std::to_string(hits), std::to_string(kills), std::to_string(coinBonus)};
-    controller->PanelgameWin = engine::ObjectRef(
-        panels->SetGameWinKillerCallMethod(bonusMode ? bound<&GameControlerKiller::btnRefrestGame>(*controller)
-                                                     : bound<&GameControlerKiller::btnNextGame>(*controller),
-                                           bonusMode ? bound<&GameControlerKiller::btnRefrestGame>(*controller)
-                                                     : bound<&GameControlerKiller::btnTryGame>(*controller),
-                                           bound<&GameControlerKiller::btnX2CoinReward>(*controller), texts));
+    controller->winPanel = engine::ObjectRef(panels->configureKillerWin(
+        bonusMode ? bound<&ArenaMatch::restart>(*controller) : bound<&ArenaMatch::next>(*controller),
+        bonusMode ? bound<&ArenaMatch::restart>(*controller) : bound<&ArenaMatch::retry>(*controller),
+        bound<&ArenaMatch::requestDoubleCoins>(*controller), texts));
   }
-  if (engine::GameObject* panel = controller->PanelgameWin.get()) panel->setActive(true);
+  if (engine::GameObject* panel = controller->winPanel.get()) panel->setActive(true);
 }

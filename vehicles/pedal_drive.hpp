@@ -14,15 +14,15 @@ inline constexpr float kIdleTorque = 10000;
 struct Setting {
   float motorSpeed = 0;
   float maxMotorTorque = kIdleTorque;
-  bool checkGas = false;  // a pedal is held
+  bool pedalHeld = false;  // a pedal is held
 };
 
 // Reads the pedals and moves the ramp counter on. The accelerator is tested first, so both pedals
 // together drive forward; the counter is shared, so going straight from one pedal to the other carries
 // the ramp on; a frame with neither resets it.
-Setting Read(engine::Input& input, int& icount);
+Setting Read(engine::Input& input, int& rampCount);
 
 // The engine sound follows the pedals while sound is on (with it off nothing is started or stopped).
-void FollowEngineSound(bool checkGas);
+void followEngineSound(bool pedalHeld);
 
 }  // namespace PedalDrive

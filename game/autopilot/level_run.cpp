@@ -5,9 +5,9 @@
 #include <cstdio>
 
 #include "foundation/process_statics.hpp"
-#include "menus/shop_free_controler.hpp"
+#include "menus/garage.hpp"
 #include "platform/physics/collider2d.hpp"
-#include "targets/headhuman.hpp"
+#include "targets/driver_head.hpp"
 
 namespace autopilot {
 
@@ -62,9 +62,9 @@ engine::Result<void> LevelRun::begin(const std::string& level, int vehicle) {
   engine::Engine& engine = runtime_.engine();
   engine.setTimeScale(1);
   if (!level.empty()) {
-    (isArenaLevel(level) ? ProcessStatics::shopSendIdPlayer : ShopFreeControler::sendIdPlayer) = vehicle;
+    (isArenaLevel(level) ? ProcessStatics::shopSendIdPlayer : Garage::sendIdPlayer) = vehicle;
     // A fresh run: the driver of an earlier one may have died.
-    headhuman::isPlayerDie = false;
+    DriverHead::isPlayerDie = false;
     if (auto loaded = engine.loadSceneNow(level); !loaded) return loaded;
   }
   pilot_ = &AutopilotSystem::of(engine);
@@ -72,8 +72,8 @@ engine::Result<void> LevelRun::begin(const std::string& level, int vehicle) {
   pilot_->setEnabled(engine, true);
   result_ = RunResult{};
   result_.level = engine.sceneName();
-  result_.vehicle = isArenaLevel(result_.level) ? ProcessStatics::shopSendIdPlayer
-                                                : static_cast<int>(ShopFreeControler::sendIdPlayer);
+  result_.vehicle =
+      isArenaLevel(result_.level) ? ProcessStatics::shopSendIdPlayer : static_cast<int>(Garage::sendIdPlayer);
   const auto flags = engine.findWithTag("flag");
   if (flags.empty()) return engine::fail("the level " + result_.level + " has no object tagged \"flag\"");
   flag_ = engine::ObjectRef(flags.front());
@@ -116,9 +116,9 @@ bool LevelRun::frame() {
     bestAt_ = 0;
     result_.timeLimit = limits_.timeLimit > 0 ? limits_.timeLimit : timeLimitFor(result_.flagX - result_.startX);
     engine::GameObject* vehicle = pilot_->probe().vehicle();
-    if (auto* head = vehicle->getComponentInChildren<headhuman>())
+    if (auto* head = vehicle->getComponentInChildren<DriverHead>())
       head_ = engine::ObjectRef(&head->gameObject());
-    else if (auto* head1 = vehicle->getComponentInChildren<headhuman1>())
+    else if (auto* head1 = vehicle->getComponentInChildren<ArenaDriverHead>())
       head_ = engine::ObjectRef(&head1->gameObject());
   }
   // The vehicle turns the flag's trigger off when it reaches it, and the head its own when it is hurt.
@@ -129,11 +129,11 @@ bool LevelRun::frame() {
   }
   // The driver is dead: his head stopped sensing, or (the arena vehicle) a death hole or the last
   // bomb killed him.
-  const auto* head = head_ ? head_->getComponent<headhuman>() : nullptr;
-  const auto* head1 = head_ ? head_->getComponent<headhuman1>() : nullptr;
-  const bool headHurt = (head && head->cicleCheck && !head->cicleCheck->enabled()) ||
-                        (head1 && head1->cicleCheck && !head1->cicleCheck->enabled());
-  if (headHurt || (isArenaLevel(result_.level) && headhuman::isPlayerDie)) {
+  const auto* head = head_ ? head_->getComponent<DriverHead>() : nullptr;
+  const auto* head1 = head_ ? head_->getComponent<ArenaDriverHead>() : nullptr;
+  const bool headHurt = (head && head->headTrigger && !head->headTrigger->enabled()) ||
+                        (head1 && head1->headTrigger && !head1->headTrigger->enabled());
+  if (headHurt || (isArenaLevel(result_.level) && DriverHead::isPlayerDie)) {
     decide(Outcome::Crashed);
     return false;
   }

@@ -13,7 +13,7 @@
 #include "platform/physics/collider2d.hpp"
 #include "platform/physics/physics_world.hpp"
 #include "platform/physics/wheel_joint2d.hpp"
-#include "vehicles/player_controler.hpp"
+#include "vehicles/survival_vehicle.hpp"
 
 namespace autopilot {
 
@@ -60,9 +60,9 @@ bool VehicleProbe::attach(engine::Engine& engine) {
   // The survival vehicle names its two wheels; the arena vehicle drives every wheel joint it has.
   engine::Component* controller = nullptr;
   std::vector<engine::WheelJoint2D*> wheels;
-  if (PlayerControler* survival = engine.findFirst<PlayerControler>()) {
+  if (SurvivalVehicle* survival = engine.findFirst<SurvivalVehicle>()) {
     controller = survival;
-    wheels = {survival->backWheel.get(), survival->frontWneel.get()};
+    wheels = {survival->backWheel.get(), survival->frontWheel.get()};
   } else if ((controller = engine.findFirstByTypeName("PlayerControler2"))) {
     controller->gameObject().getComponentsInChildren(wheels);
   }

@@ -46,7 +46,7 @@ class VehicleProbe {
   float slopeAround(engine::PhysicsWorld* physics, float x, float fromY, bool& seen) const;
   static bool touching(const engine::Rigidbody2D* wheel);
 
-  engine::ComponentRefBase controller_;  // the vehicle's PlayerControler or PlayerControler2
+  engine::ComponentRefBase controller_;  // the vehicle's SurvivalVehicle or ArenaVehicle
   engine::Ref<engine::Rigidbody2D> chassis_, backWheel_, frontWheel_;
   std::vector<engine::Ref<engine::Rigidbody2D>> parts_;
   mutable std::vector<const b2Body*> ownBodies_;

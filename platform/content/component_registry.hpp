@@ -1,10 +1,12 @@
 #pragma once
 // Component types by name: how content makes a component, which fields it may set, and which
 // parameterless handlers (button actions, driver calls) can be called by name.
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -53,6 +55,18 @@ class ComponentRegistry {
   template <class T>
   TypeBuilder<T> add(std::string name);
 
+  // Registers classes that describe their own binding: each declares
+  //   static void bind(engine::TypeBuilder<T>& type);
+  // which names the content type and maps the content's field and handler names onto its members.
+  template <class... T>
+  void bind() {
+    (bindOne<T>(), ...);
+  }
+
+  // Content names given to a second C++ class ("Type"), or given twice within one class's binding
+  // ("Type.field"): each a slip in some bind(), since content can reach only one of them.
+  const std::vector<std::string>& boundTwice() const { return boundTwice_; }
+
   const ComponentType* find(std::string_view name) const;
   const ComponentType* find(std::type_index cppType) const;
   template <class T>
@@ -69,6 +83,10 @@ class ComponentRegistry {
 
  private:
   ComponentType& insert(std::string name, std::type_index cppType);
+  template <class T>
+  void bindOne();
+
+  std::vector<std::string> boundTwice_;
   std::map<std::string, std::unique_ptr<ComponentType>, std::less<>> byName_;
   std::map<std::type_index, ComponentType*> byCpp_;
 };
@@ -78,6 +96,12 @@ template <class T>
 class TypeBuilder {
  public:
   explicit TypeBuilder(ComponentType& type) : type_(type) {}
+
+  // The name content gives the type; only in a class's own bind().
+  TypeBuilder& name(std::string contentName) {
+    type_.name = std::move(contentName);
+    return *this;
+  }
 
   template <class M, class Owner>
   TypeBuilder& field(std::string name, M Owner::*member) {
@@ -123,6 +147,7 @@ class TypeBuilder {
   template <class Owner>
   TypeBuilder& method(std::string name, void (Owner::*fn)()) {
     static_assert(std::is_base_of_v<Owner, T>);
+    if (type_.method(name)) noteBoundTwice(name);
     type_.methods.push_back({std::move(name), [fn](Component& c) { (static_cast<T&>(c).*fn)(); }});
     return *this;
   }
@@ -139,22 +164,35 @@ class TypeBuilder {
   TypeBuilder& inherits() {
     static_assert(std::is_base_of_v<Base, T>);
     if (const ComponentType* base = ComponentRegistry::global().find<Base>()) {
-      for (auto& f : base->fields) replaceOrAdd(f);
+      for (auto& f : base->fields) {
+        replaceOrAdd(f);
+        inherited_.push_back(f.name);
+      }
       for (auto& m : base->methods) type_.methods.push_back(m);
     }
     return *this;
   }
 
+  ComponentType& type() { return type_; }
+
+  // Names bound twice by this builder (an inherited field may be bound again: that replaces it).
+  const std::vector<std::string>& boundTwice() const { return boundTwice_; }
+
  private:
   void replaceOrAdd(FieldSpec entry) {
     for (auto& f : type_.fields)
       if (f.name == entry.name) {
+        if (std::find(inherited_.begin(), inherited_.end(), f.name) == inherited_.end()) noteBoundTwice(f.name);
         f = std::move(entry);
         return;
       }
     type_.fields.push_back(std::move(entry));
   }
+  void noteBoundTwice(const std::string& memberName) { boundTwice_.push_back(memberName); }
+
   ComponentType& type_;
+  std::vector<std::string> inherited_;
+  std::vector<std::string> boundTwice_;
 };
 
 template <class T>
@@ -165,6 +203,22 @@ TypeBuilder<T> ComponentRegistry::add(std::string name) {
     type.create = [] { return std::make_shared<T>(); };
   }
   return TypeBuilder<T>(type);
+}
+
+template <class T>
+void ComponentRegistry::bindOne() {
+  // The binding is described first and then entered under the name it gives itself.
+  ComponentType described;
+  TypeBuilder<T> builder(described);
+  T::bind(builder);
+  if (described.name.empty()) throw std::logic_error("a component class binds no content name");
+  const ComponentType* earlier = find(described.name);
+  if (earlier && earlier->cppType != std::type_index(typeid(T))) boundTwice_.push_back(described.name);
+  for (const std::string& member : builder.boundTwice()) boundTwice_.push_back(described.name + "." + member);
+  ComponentType& type = add<T>(described.name).type();
+  type.fields = std::move(described.fields);
+  type.methods = std::move(described.methods);
+  type.check = std::move(described.check);
 }
 
 }  // namespace engine

@@ -27,7 +27,7 @@ struct Counter : Component {
   void btnGrant() {
     engine().service<HostBridge>()->requestRewardedAd("GetCoin3", [this] { presses += 100; });
   }
-  void btnQuit() { engine().app().quit(); }
+  void askToQuit() { engine().app().quit(); }
   void btnOpen() { engine().app().openUrl("https://example.org/store"); }
 };
 
@@ -62,7 +62,7 @@ class DriverTest : public ::testing::Test {
           .field("started", &Counter::started)
           .method("btnAdd", &Counter::btnAdd)
           .method("btnGrant", &Counter::btnGrant)
-          .method("btnQuit", &Counter::btnQuit)
+          .method("btnQuit", &Counter::askToQuit)
           .method("btnOpen", &Counter::btnOpen);
     });
     EXPECT_TRUE(rt.ok()) << (rt.ok() ? "" : rt.error());

@@ -15,7 +15,7 @@ class EveryLevelDriven : public ::testing::TestWithParam<int> {};
 
 TEST_P(EveryLevelDriven, ReachesTheFlagWithTheFirstVehicle) {
   GameHarness h;
-  headhuman::isPlayerDie = false;
+  DriverHead::isPlayerDie = false;
   const std::string level = "lv" + std::to_string(GetParam());
   const autopilot::RunResult r = autopilot::runLevel(h.runtime(), level, 0);
   EXPECT_EQ(r.outcome, autopilot::Outcome::Finished) << level << ": " << r.summary();
@@ -30,12 +30,12 @@ TEST_P(EveryLevelDriven, ReachesTheFlagWithTheFirstVehicle) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Survival, EveryLevelDriven, ::testing::Range(1, GameControler::kLevelCount + 1),
+INSTANTIATE_TEST_SUITE_P(Survival, EveryLevelDriven, ::testing::Range(1, SurvivalMatch::kLevelCount + 1),
                          [](const auto& p) { return "lv" + std::to_string(p.param); });
 
 TEST(Autopilot, WorksTheGamesOwnPedalsAndLetsGoWhenSwitchedOff) {
   GameHarness h;
-  ShopFreeControler::sendIdPlayer = 0;
+  Garage::sendIdPlayer = 0;
   h.run("load lv1\nframes 2");
   auto& pilot = autopilot::AutopilotSystem::of(h.engine());
   EXPECT_EQ(&pilot, &autopilot::AutopilotSystem::of(h.engine())) << "one autopilot for the engine";
@@ -43,22 +43,22 @@ TEST(Autopilot, WorksTheGamesOwnPedalsAndLetsGoWhenSwitchedOff) {
   h.run("frames 60");
   ASSERT_TRUE(pilot.hasVehicle());
   EXPECT_TRUE(h.engine().input().controlHeld("gas")) << "the on-screen gas, as a finger holds it";
-  PlayerControler* car = h.engine().findFirst<PlayerControler>();
+  SurvivalVehicle* car = h.engine().findFirst<SurvivalVehicle>();
   ASSERT_NE(car, nullptr);
-  EXPECT_TRUE(car->checkGas);
-  EXPECT_GT(car->backWheel->motor().motorSpeed, PlayerControler::kRampStart + 30)
+  EXPECT_TRUE(car->pedalHeld);
+  EXPECT_GT(car->backWheel->motor().motorSpeed, SurvivalVehicle::kRampStart + 30)
       << "the motor ramp climbs as with a held pedal";
   EXPECT_GT(pilot.reading().speedX, 5);
   pilot.setEnabled(h.engine(), false);
   h.run("frames 2");
   EXPECT_FALSE(h.engine().input().controlHeld("gas"));
   EXPECT_FALSE(h.engine().input().controlHeld("brake"));
-  EXPECT_FALSE(car->checkGas);
+  EXPECT_FALSE(car->pedalHeld);
 }
 
 TEST(Autopilot, FollowsTheNextLevelAndRestsWhileTheGameIsPaused) {
   GameHarness h;
-  ShopFreeControler::sendIdPlayer = 0;
+  Garage::sendIdPlayer = 0;
   h.run("load lv2\nframes 2");
   auto& pilot = autopilot::AutopilotSystem::of(h.engine());
   pilot.setEnabled(h.engine(), true);
@@ -78,12 +78,12 @@ TEST(Autopilot, ALevelWithoutAFlagOrAVehicleIsAClearResult) {
   EXPECT_NE(missing.summary().find("lv99"), std::string::npos) << missing.summary();
   const auto noCar = autopilot::runLevel(h.runtime(), "lv1", 9);
   EXPECT_EQ(noCar.outcome, autopilot::Outcome::NoVehicle) << "garage vehicle 9 has no template";
-  ShopFreeControler::sendIdPlayer = 0;
+  Garage::sendIdPlayer = 0;
 }
 
 TEST(Autopilot, ARunThatGetsNowhereEndsStuck) {
   GameHarness h;
-  headhuman::isPlayerDie = false;
+  DriverHead::isPlayerDie = false;
   autopilot::RunLimits limits;
   limits.stuckSeconds = 2;
   autopilot::PilotSettings idle;

@@ -6,14 +6,14 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "menus/shop_free_controler.hpp"
+#include "menus/garage.hpp"
 #include "platform/render/image.hpp"
 #include "platform/render/software/screenshot.hpp"
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/text.hpp"
 #include "platform/ui/ui_image.hpp"
 #include "platform/ui/ui_layout.hpp"
-#include "targets/headhuman.hpp"
+#include "targets/driver_head.hpp"
 #include "tests/support/game_harness.hpp"
 
 namespace {
@@ -33,8 +33,8 @@ int changedPixels(const engine::Image& a, const engine::Image& b, const engine::
 
 TEST(HudPedals, AreAnAcceleratorAndABrakeAndTheHeldOneLooksPressed) {
   GameHarness h;
-  ShopFreeControler::sendIdPlayer = 0;
-  headhuman::isPlayerDie = false;
+  Garage::sendIdPlayer = 0;
+  DriverHead::isPlayerDie = false;
   h.run("load lv1\nframes 30");
   engine::Engine& engine = h.engine();
   engine::GameObject* gas = engine.findByPath("HUD/gas");

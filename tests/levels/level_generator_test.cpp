@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-#include "menus/shop_free_controler.hpp"
+#include "menus/garage.hpp"
 #include "platform/physics/hinge_joint2d.hpp"
 #include "platform/physics/rigidbody2d.hpp"
 #include "tests/support/content_folder.hpp"
@@ -238,7 +238,7 @@ TEST(Generator, ABridgeIsAChainOfHingedPlanksThatCarriesAVehicle) {
   GameHarness::Settings s;
   s.contentDir = folder.root();
   GameHarness h(s);
-  ShopFreeControler::sendIdPlayer = 5;
+  Garage::sendIdPlayer = 5;
   h.run("load lv1\nframes 2");
   engine::GameObject* bridge = h.engine().findByPath("Bridges/bridge0");
   ASSERT_NE(bridge, nullptr);
@@ -259,7 +259,7 @@ TEST(Generator, ABridgeIsAChainOfHingedPlanksThatCarriesAVehicle) {
   h.run("key down left\nframes 120\nkey up left");
   EXPECT_GT(truck->position().x, 45.0f);
   EXPECT_GT(truck->position().y, -0.5f);
-  ShopFreeControler::sendIdPlayer = 0;
+  Garage::sendIdPlayer = 0;
 }
 
 }  // namespace

@@ -5,13 +5,13 @@
 #include <fstream>
 #include <set>
 
-#include "match/game_controler.hpp"
-#include "menus/shop_free_controler.hpp"
+#include "match/survival_match.hpp"
+#include "menus/garage.hpp"
 #include "platform/physics/colliders.hpp"
-#include "targets/headhuman.hpp"
+#include "targets/driver_head.hpp"
 #include "tests/support/game_harness.hpp"
 #include "tools/levelgen/scene_builder.hpp"
-#include "vehicles/player_controler.hpp"
+#include "vehicles/survival_vehicle.hpp"
 
 namespace fs = std::filesystem;
 
@@ -44,19 +44,19 @@ TEST_P(EveryLevel, SceneIsWhatItsDescriptionGives) {
 
 TEST_P(EveryLevel, RunsAsASurvivalLevel) {
   GameHarness h;
-  ShopFreeControler::sendIdPlayer = 0;
-  headhuman::isPlayerDie = false;
+  Garage::sendIdPlayer = 0;
+  DriverHead::isPlayerDie = false;
   h.run("load " + name() + "\nframes 60");
-  auto* controller = h.engine().findFirst<GameControler>();
+  auto* controller = h.engine().findFirst<SurvivalMatch>();
   ASSERT_NE(controller, nullptr);
   for (const auto* ref :
-       {&controller->PanelgameWin, &controller->PanelPause, &controller->PanelLoading, &controller->panelOver})
+       {&controller->winPanel, &controller->pausePanel, &controller->loadingPanel, &controller->failPanel})
     EXPECT_TRUE(static_cast<bool>(*ref)) << "a panel of the controller is not set";
-  ASSERT_TRUE(controller->lbScoreMenu && controller->lbScoreWinGame && controller->mainCamera && controller->posPlayer);
-  PlayerControler* vehicle = h.engine().findFirst<PlayerControler>();
+  ASSERT_TRUE(controller->scoreLabel && controller->winScoreLabel && controller->mainCamera && controller->spawnPoint);
+  SurvivalVehicle* vehicle = h.engine().findFirst<SurvivalVehicle>();
   ASSERT_NE(vehicle, nullptr) << "the vehicle was brought in";
   // A second after the spawn the vehicle stands on the road: the ground is solid from above.
-  const engine::Vec3 spawn = controller->posPlayer->position();
+  const engine::Vec3 spawn = controller->spawnPoint->position();
   EXPECT_NEAR(vehicle->gameObject().position().y, spawn.y, 0.5f);
   EXPECT_NEAR(vehicle->gameObject().rotation(), 0, 3);
 
@@ -79,12 +79,12 @@ TEST_P(EveryLevel, RunsAsASurvivalLevel) {
   EXPECT_NE(h.engine().findByPath("HUD/brake"), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Survival, EveryLevel, ::testing::Range(1, GameControler::kLevelCount + 1), levelName);
+INSTANTIATE_TEST_SUITE_P(Survival, EveryLevel, ::testing::Range(1, SurvivalMatch::kLevelCount + 1), levelName);
 
 TEST(Levels, EveryDescriptionIsALevelTheGameDraws) {
   const auto files = levelgen::levelFiles(kContent);
-  ASSERT_EQ(files.size(), static_cast<std::size_t>(GameControler::kLevelCount));
-  for (int n = 1; n <= GameControler::kLevelCount; ++n)
+  ASSERT_EQ(files.size(), static_cast<std::size_t>(SurvivalMatch::kLevelCount));
+  for (int n = 1; n <= SurvivalMatch::kLevelCount; ++n)
     EXPECT_EQ(files[static_cast<std::size_t>(n - 1)].filename(), "lv" + std::to_string(n) + ".json");
 }
 

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "match/canvas_panel_single.hpp"
+#include "match/panel_set.hpp"
 #include "platform/render/image.hpp"
 #include "platform/render/software/screenshot.hpp"
 #include "tests/match/match_content.hpp"
@@ -32,7 +32,7 @@ const char* kWorld = R"({"objects": [
 
 struct Shot {
   const char* file;
-  std::function<engine::GameObject*(CanvasPanelSingle&)> configure;
+  std::function<engine::GameObject*(PanelSet&)> configure;
   float cardWidth;  // canvas units; the layout is made for 1280 × 720, so one unit is one pixel here
 };
 
@@ -49,7 +49,7 @@ TEST(PanelScreenshots, EachPanelIsACentredCardOverTheDimmedGame) {
   content.copyFromGame("resources/Canvas.json");
   content.scene("world", kWorld);
   auto h = startGame(content, "world");
-  CanvasPanelSingle* panels = CanvasPanelSingle::Instance();
+  PanelSet* panels = PanelSet::Instance();
   ASSERT_NE(panels, nullptr);
 
   auto bare = engine::renderOffscreen(h->engine());
@@ -57,15 +57,15 @@ TEST(PanelScreenshots, EachPanelIsACentredCardOverTheDimmedGame) {
   const char* dir = std::getenv("STICKDRIVE_SCREENSHOT_DIR");
 
   const Shot shots[] = {
-      {"panel_win.png", [](CanvasPanelSingle& p) { return p.SetGameWinPanelCallMethod([] {}, [] {}, "8"); }, 640},
-      {"panel_fail.png", [](CanvasPanelSingle& p) { return p.SetGameFailPanelCallMethod([] {}, [] {}); }, 640},
-      {"panel_pause.png", [](CanvasPanelSingle& p) { return p.SetGamePausePanelCallMethod([] {}, [] {}, [] {}); }, 660},
+      {"panel_win.png", [](PanelSet& p) { return p.configureSurvivalWin([] {}, [] {}, "8"); }, 640},
+      {"panel_fail.png", [](PanelSet& p) { return p.configureFail([] {}, [] {}); }, 640},
+      {"panel_pause.png", [](PanelSet& p) { return p.configurePause([] {}, [] {}, [] {}); }, 660},
       {"panel_killer_win.png",
-       [](CanvasPanelSingle& p) {
-         return p.SetGameWinKillerCallMethod([] {}, [] {}, [] {}, {"57", "24", "9", "4", "130"});
+       [](PanelSet& p) {
+         return p.configureKillerWin([] {}, [] {}, [] {}, {"57", "24", "9", "4", "130"});
        },
        800},
-      {"panel_rewarded.png", [](CanvasPanelSingle& p) { return p.SetGameWinRewardedPanel("260"); }, 540},
+      {"panel_rewarded.png", [](PanelSet& p) { return p.configureRewardNotice("260"); }, 540},
   };
   for (const Shot& s : shots) {
     SCOPED_TRACE(s.file);
@@ -97,10 +97,10 @@ TEST(PanelScreenshots, TheTallestCardFitsAWidePhoneScreen) {
   content.copyFromGame("resources/Canvas.json");
   content.scene("world", kWorld);
   auto h = startGame(content, "world");
-  CanvasPanelSingle* panels = CanvasPanelSingle::Instance();
+  PanelSet* panels = PanelSet::Instance();
   ASSERT_NE(panels, nullptr);
   h->engine().setTimeScale(0);
-  engine::GameObject* panel = panels->SetGameWinKillerCallMethod([] {}, [] {}, [] {}, {"57", "24", "9", "4", "130"});
+  engine::GameObject* panel = panels->configureKillerWin([] {}, [] {}, [] {}, {"57", "24", "9", "4", "130"});
   panel->setActive(true);
   h->run("frames 40");
   // 19.5 : 9: matching width and height half each, one canvas unit is about 1.66 pixels.

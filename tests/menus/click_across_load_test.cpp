@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "menus/shop_free_controler.hpp"
+#include "menus/garage.hpp"
 #include "platform/audio/null/null_audio_device.hpp"
-#include "targets/headhuman.hpp"
+#include "targets/driver_head.hpp"
 #include "tests/support/game_harness.hpp"
 
 namespace {
@@ -51,8 +51,8 @@ TEST(ClickAcrossLoad, TheMenusModeButtonIsHeardToItsEndOverTheShop) {
 }
 
 TEST(ClickAcrossLoad, ALevelsMenuButtonIsHeardWhileTheEngineSoundStopsWithTheLevel) {
-  ShopFreeControler::sendIdPlayer = 0;
-  headhuman::isPlayerDie = false;
+  Garage::sendIdPlayer = 0;
+  DriverHead::isPlayerDie = false;
   GameHarness h;
   h.run("load menu\nframes 1\nload lv1\nframes 1\nkey down left\nframes 30\nclick HUD/btnPause\nframes 4");
   ASSERT_EQ(playing(h), (Strings{"engine (loop)", "music (loop)"})) << "the gas is held";

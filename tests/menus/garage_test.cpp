@@ -1,12 +1,13 @@
 // The free vehicle garage, driven like a player: the six vehicles by name with wrap-around both
 // ways, one display model at a time, the stored choice across a restart, play (stored choice,
 // host event, a random survival level), back, rating, and stored numbers outside the catalogue.
+#include "menus/garage.hpp"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <set>
 
-#include "menus/shop_free_controler.hpp"
 #include "platform/core/engine.hpp"
 #include "tests/menus/menus_content.hpp"
 
@@ -19,7 +20,7 @@ namespace {
 const char* kName = "GarageUI/NamePlate/txtNamePlayer";
 const Strings kNames = {"小单车", "大摩托", "迷你奥迪", "黄金车", "运动轿车", "牵引车头"};
 
-class Garage : public ::testing::Test {
+class GarageScreen : public ::testing::Test {
  protected:
   void SetUp() override {
     resetProcessStatics();
@@ -48,7 +49,7 @@ class Garage : public ::testing::Test {
   std::unique_ptr<GameHarness> h;
 };
 
-TEST_F(Garage, AFreshStoreOpensOnTheSmallBicycleStandingOnItsSpot) {
+TEST_F(GarageScreen, AFreshStoreOpensOnTheSmallBicycleStandingOnItsSpot) {
   open();
   EXPECT_EQ(shownId(), 0);
   EXPECT_EQ(shownName(), "小单车");
@@ -58,7 +59,7 @@ TEST_F(Garage, AFreshStoreOpensOnTheSmallBicycleStandingOnItsSpot) {
   EXPECT_EQ(h->value("print object " + model(0))["position"], spot);
 }
 
-TEST_F(Garage, NextAndPreviousWalkTheSixVehiclesAndWrapAroundBothWays) {
+TEST_F(GarageScreen, NextAndPreviousWalkTheSixVehiclesAndWrapAroundBothWays) {
   open();
   for (int step = 1; step <= 7; ++step) {
     h->run("click GarageUI/ButtonNeck");
@@ -77,7 +78,7 @@ TEST_F(Garage, NextAndPreviousWalkTheSixVehiclesAndWrapAroundBothWays) {
   EXPECT_TRUE(clicks(*h).empty()) << "browsing reports nothing";
 }
 
-TEST_F(Garage, OnlyPlayStoresTheChoiceAndTheGarageReopensOnItAfterARestart) {
+TEST_F(GarageScreen, OnlyPlayStoresTheChoiceAndTheGarageReopensOnItAfterARestart) {
   open();
   h->run("click GarageUI/ButtonNeck\nclick GarageUI/ButtonNeck\nclick GarageUI/btnBackMenu");
   EXPECT_EQ(requestedScene(*h), "menu");
@@ -99,7 +100,7 @@ TEST_F(Garage, OnlyPlayStoresTheChoiceAndTheGarageReopensOnItAfterARestart) {
   EXPECT_EQ(displayModels(), Strings{model(4)});
 }
 
-TEST_F(Garage, PlayAlwaysAsksForASurvivalLevelFromOneToThirty) {
+TEST_F(GarageScreen, PlayAlwaysAsksForASurvivalLevelFromOneToThirty) {
   std::set<std::string> asked;
   for (int run = 0; run < 60; ++run) {
     open();
@@ -120,7 +121,7 @@ TEST_F(Garage, PlayAlwaysAsksForASurvivalLevelFromOneToThirty) {
   EXPECT_GT(asked.size(), 10u) << "the level is drawn at random";
 }
 
-TEST_F(Garage, BackReturnsToTheMenuAndRateOpensTheStorePageUnreported) {
+TEST_F(GarageScreen, BackReturnsToTheMenuAndRateOpensTheStorePageUnreported) {
   open();
   h->run("click GarageUI/ButtonRate");
   Strings urls;
@@ -133,14 +134,14 @@ TEST_F(Garage, BackReturnsToTheMenuAndRateOpensTheStorePageUnreported) {
   EXPECT_EQ(h->value("print state")["scene"], "menu");
 }
 
-TEST_F(Garage, EveryCatalogueNumberHasItsNameAndAnyOtherIsTheMonsterTruck) {
+TEST_F(GarageScreen, EveryCatalogueNumberHasItsNameAndAnyOtherIsTheMonsterTruck) {
   const Strings all = {"小单车",     "大摩托",     "迷你奥迪",   "黄金车",   "运动轿车",   "牵引车头",
                        "子弹头火箭", "炸弹机器车", "急速小四轮", "龙头四轮", "煤气罐四轮", "悍马"};
-  for (int n = 0; n < 12; ++n) EXPECT_EQ(ShopFreeControler::VehicleName(n), all[n]) << n;
-  for (int n : {12, 13, 99, -1, -100}) EXPECT_STREQ(ShopFreeControler::VehicleName(n), "怪物卡车") << n;
+  for (int n = 0; n < 12; ++n) EXPECT_EQ(Garage::vehicleName(n), all[n]) << n;
+  for (int n : {12, 13, 99, -1, -100}) EXPECT_STREQ(Garage::vehicleName(n), "怪物卡车") << n;
 }
 
-TEST_F(Garage, AStoredNumberOutsideTheCatalogueIsReportedAndBrowsingRecovers) {
+TEST_F(GarageScreen, AStoredNumberOutsideTheCatalogueIsReportedAndBrowsingRecovers) {
   struct Case {
     int stored;
     const char* name;
@@ -171,12 +172,12 @@ TEST_F(Garage, AStoredNumberOutsideTheCatalogueIsReportedAndBrowsingRecovers) {
   }
 }
 
-TEST_F(Garage, AGarageWithMoreVehiclesWrapsAtItsOwnLastNumber) {
+TEST_F(GarageScreen, AGarageWithMoreVehiclesWrapsAtItsOwnLastNumber) {
   open();
   h->run("pref set-int saveplayer 0");
-  auto* garage = h->engine().findFirst<ShopFreeControler>();
+  auto* garage = h->engine().findFirst<Garage>();
   ASSERT_NE(garage, nullptr);
-  garage->isMaKID = 13;
+  garage->highestNumber = 13;
   h->run("call ShopFreeControler ButtonPrev");
   EXPECT_EQ(shownId(), 13);
   EXPECT_EQ(shownName(), "怪物卡车");

@@ -2,12 +2,13 @@
 // every locked map priced, the first map free), buying a map with exactly its price and one coin
 // short, bought maps after a restart, maps whose scene does not exist, the free-coin advert, the
 // coin packs of the shop panel and the way back to the shop.
+#include "menus/level_select.hpp"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
 
-#include "menus/button_unlock.hpp"
-#include "menus/level_select_controler.hpp"
+#include "menus/level_unlock_button.hpp"
 #include "platform/core/engine.hpp"
 #include "tests/menus/menus_content.hpp"
 
@@ -39,7 +40,7 @@ std::string tile(int map) {
   return "LevelUI/Maps/map" + std::to_string(map);
 }
 
-class LevelSelect : public ::testing::Test {
+class LevelSelectScreen : public ::testing::Test {
  protected:
   void SetUp() override {
     resetProcessStatics();
@@ -59,7 +60,7 @@ class LevelSelect : public ::testing::Test {
   std::unique_ptr<GameHarness> h;
 };
 
-TEST_F(LevelSelect, AFreshStoreShowsNoCoinsEveryLockedMapPricedAndTheFirstMapFree) {
+TEST_F(LevelSelectScreen, AFreshStoreShowsNoCoinsEveryLockedMapPricedAndTheFirstMapFree) {
   const std::vector<MapButton> maps = mapButtons();
   ASSERT_EQ(maps.size(), 11u);
   int lastPrice = 0;
@@ -87,15 +88,15 @@ TEST_F(LevelSelect, AFreshStoreShowsNoCoinsEveryLockedMapPricedAndTheFirstMapFre
   EXPECT_TRUE(clicks(*h).empty());
 }
 
-TEST_F(LevelSelect, TheFirstMapCoversTheScreenWhileItLoads) {
+TEST_F(LevelSelectScreen, TheFirstMapCoversTheScreenWhileItLoads) {
   open();
-  auto* screen = h->engine().findFirst<LevelSelectControler>();
+  auto* screen = h->engine().findFirst<LevelSelect>();
   ASSERT_NE(screen, nullptr);
-  screen->btnLevel1();  // without a frame: the cover is up before the scene changes
+  screen->playFirstMap();  // without a frame: the cover is up before the scene changes
   EXPECT_TRUE(active("LevelUI/panelLoading"));
 }
 
-TEST_F(LevelSelect, ExactPriceBuysAndStartsTheMapAndOneCoinShortShowsTheReport) {
+TEST_F(LevelSelectScreen, ExactPriceBuysAndStartsTheMapAndOneCoinShortShowsTheReport) {
   struct Case {
     int map;
     int shortBy;
@@ -110,9 +111,9 @@ TEST_F(LevelSelect, ExactPriceBuysAndStartsTheMapAndOneCoinShortShowsTheReport) 
     setCoins(price - c.shortBy);
     open();
     h->clearEvents();
-    auto* button = h->engine().findByPath(tile(c.map))->getComponent<ButtonUnlock>();
+    auto* button = h->engine().findByPath(tile(c.map))->getComponent<LevelUnlockButton>();
     ASSERT_NE(button, nullptr);
-    button->ButtonClickUnlock();  // the frame has not run: the level select still stands
+    button->press();  // the frame has not run: the level select still stands
     const std::string key = "map" + std::to_string(c.map);
     if (c.shortBy == 0) {
       EXPECT_EQ(coins(), 0);
@@ -140,7 +141,7 @@ TEST_F(LevelSelect, ExactPriceBuysAndStartsTheMapAndOneCoinShortShowsTheReport) 
   }
 }
 
-TEST_F(LevelSelect, ABoughtMapStaysBoughtAfterARestartAndStartsWithoutCharge) {
+TEST_F(LevelSelectScreen, ABoughtMapStaysBoughtAfterARestartAndStartsWithoutCharge) {
   setCoins(1000);
   open();
   h->run("click " + tile(2));  // 200
@@ -158,14 +159,14 @@ TEST_F(LevelSelect, ABoughtMapStaysBoughtAfterARestartAndStartsWithoutCharge) {
   EXPECT_EQ(clicks(*h), Strings{"ClickStartGamePlaymap2"});
 }
 
-TEST_F(LevelSelect, AMapWhoseSceneDoesNotExistIsLoggedNeitherSoldNorStarted) {
+TEST_F(LevelSelectScreen, AMapWhoseSceneDoesNotExistIsLoggedNeitherSoldNorStarted) {
   setCoins(5000);
   open();
-  auto* button = h->engine().findByPath(tile(4))->getComponent<ButtonUnlock>();
+  auto* button = h->engine().findByPath(tile(4))->getComponent<LevelUnlockButton>();
   ASSERT_NE(button, nullptr);
   // A content slip: the number and the scene name agree but no such map was made.
-  button->idButton = 40;
-  button->namelv = "map40";
+  button->mapNumber = 40;
+  button->mapScene = "map40";
   h->clearEvents();
   h->run("click " + tile(4));
   EXPECT_EQ(h->value("print state")["scene"], "levelselect");
@@ -180,7 +181,7 @@ TEST_F(LevelSelect, AMapWhoseSceneDoesNotExistIsLoggedNeitherSoldNorStarted) {
   EXPECT_TRUE(logged);
 }
 
-TEST_F(LevelSelect, AnUnlockButtonWhoseSceneNameDisagreesWithItsNumberIsAContentError) {
+TEST_F(LevelSelectScreen, AnUnlockButtonWhoseSceneNameDisagreesWithItsNumberIsAContentError) {
   std::ifstream in(contentDir() / "scenes" / "levelselect.json");
   std::string scene((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   const std::string good = "\"namelv\": \"map5\"";
@@ -196,7 +197,7 @@ TEST_F(LevelSelect, AnUnlockButtonWhoseSceneNameDisagreesWithItsNumberIsAContent
   std::filesystem::remove(contentDir() / "scenes" / "levelselect_slip.json");
 }
 
-TEST_F(LevelSelect, AFreeCoinRewardWhileTheReportIsOpenClosesItAndShowsTheNewBalance) {
+TEST_F(LevelSelectScreen, AFreeCoinRewardWhileTheReportIsOpenClosesItAndShowsTheNewBalance) {
   setCoins(150);
   open();
   h->run("click " + tile(3));  // 400: not enough
@@ -204,7 +205,7 @@ TEST_F(LevelSelect, AFreeCoinRewardWhileTheReportIsOpenClosesItAndShowsTheNewBal
   h->clearEvents();
   h->run("click LevelUI/ReportNotEnouhtMoney/Card/btnFreeCoin");
   EXPECT_EQ(h->hostMessages(), Strings{"RewardGetCoiiii"});
-  auto* screen = h->engine().findFirst<LevelSelectControler>();
+  auto* screen = h->engine().findFirst<LevelSelect>();
   for (int grant = 0; grant < 60; ++grant) {
     const int before = coins();
     h->run("host RewardGetCoiiii");
@@ -223,7 +224,7 @@ TEST_F(LevelSelect, AFreeCoinRewardWhileTheReportIsOpenClosesItAndShowsTheNewBal
   EXPECT_FALSE(active("LevelUI/panelColectCoin"));
 }
 
-TEST_F(LevelSelect, TheShopPanelsPackPaysAndTheMapCanThenBeBought) {
+TEST_F(LevelSelectScreen, TheShopPanelsPackPaysAndTheMapCanThenBeBought) {
   setCoins(100);
   h->run("load menu\nframes 1");  // the menu brings the process's coin-pack manager
   open();
@@ -242,7 +243,7 @@ TEST_F(LevelSelect, TheShopPanelsPackPaysAndTheMapCanThenBeBought) {
   EXPECT_EQ(coins(), 1100);
 }
 
-TEST_F(LevelSelect, TheGarageButtonLeadsBackToTheShop) {
+TEST_F(LevelSelectScreen, TheGarageButtonLeadsBackToTheShop) {
   open();
   h->run("click LevelUI/btnBack");
   EXPECT_EQ(h->value("print state")["scene"], "carshop");

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "foundation/game_mode.hpp"
-#include "match/canvas_panel_single.hpp"
-#include "menus/menucontroler.hpp"
+#include "match/panel_set.hpp"
+#include "menus/main_menu.hpp"
 #include "platform/host/host_bridge.hpp"
 #include "platform/ui/ui_image.hpp"
 #include "tests/menus/menus_content.hpp"
@@ -33,7 +33,7 @@ class Menu : public ::testing::Test {
   }
   GameHarness& game() { return *h; }
   bool active(const std::string& path) { return h->value("print active " + path).get<bool>(); }
-  GameMode mode() { return CanvasPanelSingle::Instance()->getGameMode(); }
+  GameMode mode() { return PanelSet::Instance()->getGameMode(); }
   engine::UiIcon toggleIcon() { return h->engine().findByPath(kToggle)->getComponent<engine::UiImage>()->icon; }
   std::vector<std::string> urls() {
     std::vector<std::string> out;
@@ -91,8 +91,8 @@ TEST_F(Menu, EachModeButtonRecordsItsModeAndRouteAndOpensItsScreen) {
   };
   const Case cases[] = {
       // Survival leaves the shop's route alone: chosen after killer mode, it stays 1.
-      {"btnSurvivalRacingGame", GameMode::Suvival, 1, 1, "ClickbtnSurvivalRacingGame", "seleclvehice"},
-      {"btnSurvivalRacingGame", GameMode::Suvival, 0, 0, "ClickbtnSurvivalRacingGame", "seleclvehice"},
+      {"btnSurvivalRacingGame", GameMode::Survival, 1, 1, "ClickbtnSurvivalRacingGame", "seleclvehice"},
+      {"btnSurvivalRacingGame", GameMode::Survival, 0, 0, "ClickbtnSurvivalRacingGame", "seleclvehice"},
       {"btnKillerMode", GameMode::Killer, 0, 1, "ClickbtnKillerMode", "carshop"},
       {"btnRacingBonus", GameMode::Bonus, 1, 0, "ClickbtnRacingBonus", "carshop"},
   };
@@ -102,7 +102,7 @@ TEST_F(Menu, EachModeButtonRecordsItsModeAndRouteAndOpensItsScreen) {
     h = std::make_unique<GameHarness>(settings());
     h->run(kOpen);
     h->run("click MenuUI/btnPlay");
-    Menucontroler::idKillerMode = c.killerBefore;
+    MainMenu::idKillerMode = c.killerBefore;
     h->clearEvents();
 
     h->run(std::string("click ") + kModes + c.button);
@@ -142,7 +142,7 @@ TEST_F(Menu, RacingBonusRecordsTheModeBeforeItReportsTheOtherTwoReportFirst) {
                              {"ClickbtnKillerMode", GameMode::Bonus},   // still the earlier mode
                              {"ClickbtnSurvivalRacingGame", GameMode::Killer},
                          }));
-  EXPECT_EQ(mode(), GameMode::Suvival);
+  EXPECT_EQ(mode(), GameMode::Survival);
 }
 
 TEST_F(Menu, TheSoundToggleReportsItsStateBeforeThePressAndStoresTheSwitch) {

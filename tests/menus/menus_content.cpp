@@ -1,9 +1,9 @@
 #include "tests/menus/menus_content.hpp"
 
-#include "menus/level_select_controler.hpp"
-#include "menus/menucontroler.hpp"
-#include "menus/shop_controler.hpp"
-#include "menus/shop_free_controler.hpp"
+#include "menus/garage.hpp"
+#include "menus/level_select.hpp"
+#include "menus/main_menu.hpp"
+#include "menus/vehicle_shop.hpp"
 #include "tests/support/content_folder.hpp"
 
 namespace fs = std::filesystem;
@@ -47,11 +47,11 @@ GameHarness::Settings settings(std::uint64_t seed) {
 }
 
 void resetProcessStatics() {
-  Menucontroler::idKillerMode = 0;
-  Menucontroler::checkPanelGamemode = 0;
-  ShopFreeControler::sendIdPlayer = 0;
-  ShopControler::sendIdPlayer = 0;
-  LevelSelectControler::sentIdMapGame = 0;
+  MainMenu::idKillerMode = 0;
+  MainMenu::checkPanelGamemode = 0;
+  Garage::sendIdPlayer = 0;
+  VehicleShop::sendIdPlayer = 0;
+  LevelSelect::sentIdMapGame = 0;
 }
 
 std::vector<std::string> clicks(const GameHarness& h) {

@@ -8,9 +8,9 @@
 #include <map>
 #include <set>
 
-#include "menus/in_app_manager.hpp"
-#include "menus/menucontroler.hpp"
-#include "menus/shop_controler.hpp"
+#include "menus/coin_packs.hpp"
+#include "menus/main_menu.hpp"
+#include "menus/vehicle_shop.hpp"
 #include "platform/core/engine.hpp"
 #include "tests/menus/menus_content.hpp"
 
@@ -23,7 +23,7 @@ namespace {
 // What a display model says about its vehicle, read from its template.
 struct Vehicle {
   std::string root, key;
-  int price, speed, suspention, damage;
+  int price, speed, suspension, damage;
 };
 
 Vehicle vehicle(int n) {
@@ -87,7 +87,7 @@ TEST_F(Shop, EveryVehicleShowsItsOwnPriceAndRatingsAndOnlyVehicleZeroIsOwned) {
     const Vehicle v = vehicle(n);
     EXPECT_EQ(text("StatsCard/txtPriceRow/txtPrice"), "价格：" + std::to_string(v.price));
     EXPECT_EQ(text("StatsCard/txtSpeedRow/txtSpeed"), "速度：" + std::to_string(v.speed));
-    EXPECT_EQ(text("StatsCard/txtSuspentionRow/txtSuspention"), "悬挂：" + std::to_string(v.suspention));
+    EXPECT_EQ(text("StatsCard/txtSuspentionRow/txtSuspention"), "悬挂：" + std::to_string(v.suspension));
     EXPECT_EQ(text("StatsCard/txtDamageRow/txtDamage"), "伤害：" + std::to_string(v.damage));
     EXPECT_EQ(active("ButtonPlayGame"), n == 0);
     EXPECT_EQ(active("ButtonBuy"), n != 0);
@@ -99,7 +99,7 @@ TEST_F(Shop, EveryVehicleShowsItsOwnPriceAndRatingsAndOnlyVehicleZeroIsOwned) {
     EXPECT_FALSE(v.key.empty());
     EXPECT_GT(v.price, lastPrice) << "prices rise along the catalogue";
     lastPrice = v.price;
-    for (int rating : {v.speed, v.suspention, v.damage}) {
+    for (int rating : {v.speed, v.suspension, v.damage}) {
       EXPECT_GE(rating, 1);
       EXPECT_LE(rating, 10);
     }
@@ -234,7 +234,7 @@ TEST_F(Shop, PlayLeadsToTheLevelSelectInKillerModeAndToARaceInBonusMode) {
   open();
   browseTo(3);
   h->run("click ShopUI/ButtonBuy");
-  Menucontroler::idKillerMode = 1;
+  MainMenu::idKillerMode = 1;
   h->clearEvents();
   h->run("click ShopUI/ButtonPlayGame");
   EXPECT_EQ(h->value("print state")["scene"], "levelselect");
@@ -242,7 +242,7 @@ TEST_F(Shop, PlayLeadsToTheLevelSelectInKillerModeAndToARaceInBonusMode) {
   EXPECT_EQ(h->value("print static ShopControler.sendIdPlayer"), json(3));
   EXPECT_EQ(clicks(*h), Strings{"ClickButtonPlay"});
 
-  Menucontroler::idKillerMode = 0;
+  MainMenu::idKillerMode = 0;
   std::set<std::string> races;
   for (int run = 0; run < 60; ++run) {
     open();
@@ -314,19 +314,19 @@ TEST_F(Shop, ACoinPackGrantedInTheSameFrameAsAPurchaseIsNotLost) {
   browseTo(1);
   // The host's grant and the press are handled in one frame, before the shop's copy of the balance
   // is refreshed: the purchase must charge the balance that includes the pack.
-  InAppManager::AddCoin(5000);
-  h->engine().findFirst<ShopControler>()->BuyCar();
+  CoinPacks::addCoins(5000);
+  h->engine().findFirst<VehicleShop>()->buy();
   EXPECT_EQ(coins(), 5000);
 }
 
 TEST_F(Shop, BackGoesToTheMenuAndTheSceneJumpsThatLeadNowhereStay) {
   open();
-  auto* shop = h->engine().findFirst<ShopControler>();
+  auto* shop = h->engine().findFirst<VehicleShop>();
   ASSERT_NE(shop, nullptr);
-  shop->btnLevel(3);
+  shop->loadLevelNumber(3);
   h->run("frames 1");
   EXPECT_EQ(requestedScene(*h), "gameplay");
-  shop->Level("playerviplock2");
+  shop->loadLevel("playerviplock2");
   h->run("frames 1");
   EXPECT_EQ(requestedScene(*h), "Scene/Playerviplock/playerviplock2");
   EXPECT_EQ(h->value("print state")["scene"], "carshop") << "scenes that do not exist leave the shop open";

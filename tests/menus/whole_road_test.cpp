@@ -4,7 +4,7 @@
 // host in order.
 #include <gtest/gtest.h>
 
-#include "menus/menucontroler.hpp"
+#include "menus/main_menu.hpp"
 #include "platform/core/engine.hpp"
 #include "tests/menus/menus_content.hpp"
 #include "tests/support/content_folder.hpp"

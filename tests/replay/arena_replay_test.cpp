@@ -4,9 +4,9 @@
 #include <cstdlib>
 
 #include "foundation/run_records.hpp"
-#include "match/canvas_panel_single.hpp"
-#include "targets/gun_controler.hpp"
-#include "targets/stickman_enermies.hpp"
+#include "match/panel_set.hpp"
+#include "targets/gun.hpp"
+#include "targets/stickman.hpp"
 #include "tests/replay/replay_support.hpp"
 #include "tests/vehicles/arena_content.hpp"
 
@@ -43,7 +43,7 @@ TEST_P(ArenaRuns, ReplayEndsInTheRecordedStateWithKillsAndTheGun) {
     RunReplays::install(h.runtime(), kVersion);
     h.run("frames 2");
     // The menu's mode button and the shop's play button, as a player would have pressed them.
-    CanvasPanelSingle::Instance()->setGameMode(c.mode);
+    PanelSet::Instance()->setGameMode(c.mode);
     ProcessStatics::shopSendIdPlayer = 2;
     ProcessStatics::headhumanIsPlayerDie = false;
     h.run(std::string("load ") + c.scene + "\nkey down left");
@@ -51,9 +51,8 @@ TEST_P(ArenaRuns, ReplayEndsInTheRecordedStateWithKillsAndTheGun) {
     ASSERT_TRUE(run) << "the run ended";
     EXPECT_EQ(run->outcome, "win");
     EXPECT_GT(ProcessStatics::stickmanCountHit, 0) << "stickmen were hit";
-    ASSERT_NE(GunControler::Instance(), nullptr) << "the vehicle carries its gun";
-    EXPECT_LT(GunControler::Instance()->frameFire, GunControler::Instance()->countFrame)
-        << "and it counts to its shots";
+    ASSERT_NE(Gun::Instance(), nullptr) << "the vehicle carries its gun";
+    EXPECT_LT(Gun::Instance()->secondsToNextShot, Gun::Instance()->secondsBetweenShots) << "and it counts to its shots";
     EXPECT_EQ(run->contextValue("vehicle"), "PlayerVip/playervip2");
     if (const char* dir = std::getenv("STICKDRIVE_SCREENSHOT_DIR"))
       h.run(std::string("wait 0.5\nscreenshot ") + dir + "/win_" + c.scene + ".png");

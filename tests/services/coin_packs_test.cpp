@@ -1,8 +1,9 @@
 // Coin packs: each pack button requests its own advert kind, and each grant of that kind pays the
 // pack's coins into the stored balance.
+#include "menus/coin_packs.hpp"
+
 #include <gtest/gtest.h>
 
-#include "menus/in_app_manager.hpp"
 #include "tests/services/services_content.hpp"
 
 using nlohmann::json;
@@ -33,7 +34,7 @@ int coins(GameHarness& h) {
   return h.value("print pref-int 硬币").get<int>();
 }
 
-class CoinPacks : public ::testing::Test {
+class CoinPackButtons : public ::testing::Test {
  protected:
   void SetUp() override {
     content.scene("home", json::array({ServicesContent::services()}));
@@ -57,7 +58,7 @@ struct Pack {
   int pays;
 };
 
-class CoinPackTable : public CoinPacks, public ::testing::WithParamInterface<Pack> {};
+class CoinPackTable : public CoinPackButtons, public ::testing::WithParamInterface<Pack> {};
 
 TEST_P(CoinPackTable, RequestsItsKindAndPaysOnlyWhenGranted) {
   const Pack p = GetParam();
@@ -83,13 +84,13 @@ INSTANTIATE_TEST_SUITE_P(Packs, CoinPackTable,
                                                       : "Pack" + std::to_string(row.param.index);
                          });
 
-TEST_F(CoinPacks, EveryGrantOfAKindPaysAgain) {
+TEST_F(CoinPackButtons, EveryGrantOfAKindPaysAgain) {
   GameHarness& g = open(0);
   g.run("click Canvas/Pack6\nhost RewardGetCoin6\nhost RewardGetCoin6");
   EXPECT_EQ(coins(g), 2 * 999999);
 }
 
-TEST_F(CoinPacks, TwoPacksRequestedBeforeAnyGrantEachPayTheirOwn) {
+TEST_F(CoinPackButtons, TwoPacksRequestedBeforeAnyGrantEachPayTheirOwn) {
   GameHarness& g = open(120);
   g.run("click Canvas/Pack2\nclick Canvas/Pack5");
   EXPECT_EQ(g.hostMessages(), (std::vector<std::string>{"RewardGetCoin2", "RewardGetCoin5"}));
@@ -99,13 +100,13 @@ TEST_F(CoinPacks, TwoPacksRequestedBeforeAnyGrantEachPayTheirOwn) {
   EXPECT_EQ(coins(g), 120 + 350000 + 25000);
 }
 
-TEST_F(CoinPacks, AGrantAddsToWhateverTheBalanceIsThen) {
+TEST_F(CoinPackButtons, AGrantAddsToWhateverTheBalanceIsThen) {
   GameHarness& g = open(120);
   g.run("click Canvas/Pack0\npref set-int 硬币 40\nhost RewardGetCoin0");
   EXPECT_EQ(coins(g), 5040);
 }
 
-TEST_F(CoinPacks, TheBalanceHoldsAtTheLargestStorableValueInsteadOfTurningNegative) {
+TEST_F(CoinPackButtons, TheBalanceHoldsAtTheLargestStorableValueInsteadOfTurningNegative) {
   GameHarness& g = open(2147000000);
   g.run("click Canvas/Pack6\nhost RewardGetCoin6");
   EXPECT_EQ(coins(g), 2147483647);
@@ -113,13 +114,13 @@ TEST_F(CoinPacks, TheBalanceHoldsAtTheLargestStorableValueInsteadOfTurningNegati
   EXPECT_EQ(coins(g), 2147483647);
 }
 
-TEST_F(CoinPacks, TheGrantStillPaysAfterTheShopIsLeft) {
+TEST_F(CoinPackButtons, TheGrantStillPaysAfterTheShopIsLeft) {
   GameHarness& g = open(120);
   g.run("click Canvas/Pack3\nload away\nhost RewardGetCoin3");
   EXPECT_EQ(coins(g), 120 + 50000);
 }
 
-TEST_F(CoinPacks, WithoutAManagerAPackButtonDoesNothing) {
+TEST_F(CoinPackButtons, WithoutAManagerAPackButtonDoesNothing) {
   GameHarness g(content.settings("shop"));
   g.run("click Canvas/Pack0\nhost RewardGetCoin0");
   EXPECT_EQ(g.value("print static InAppManager.Instance"), nullptr);
@@ -127,7 +128,7 @@ TEST_F(CoinPacks, WithoutAManagerAPackButtonDoesNothing) {
   EXPECT_EQ(coins(g), 0);
 }
 
-TEST_F(CoinPacks, OfTwoManagersTheFirstCreatedServesAndTheSecondStaysUnused) {
+TEST_F(CoinPackButtons, OfTwoManagersTheFirstCreatedServesAndTheSecondStaysUnused) {
   content.scene("two", json::parse(R"([
     {"name": "First", "components": [{"type": "InAppManager"}]},
     {"name": "Second", "components": [{"type": "InAppManager"}]}
@@ -135,7 +136,7 @@ TEST_F(CoinPacks, OfTwoManagersTheFirstCreatedServesAndTheSecondStaysUnused) {
   GameHarness g(content.settings("two"));
   EXPECT_EQ(g.value("print static InAppManager.Instance"), "First");
   ASSERT_NE(g.engine().findByPath("Second"), nullptr);
-  EXPECT_NE(g.engine().findByPath("Second")->getComponent<InAppManager>(), nullptr);
+  EXPECT_NE(g.engine().findByPath("Second")->getComponent<CoinPacks>(), nullptr);
   g.run("frames 5\nload shop");
   EXPECT_EQ(g.value("print static InAppManager.Instance"), "First");
   EXPECT_EQ(g.engine().findByPath("Second"), nullptr) << "the unused copy goes with its scene";
@@ -143,7 +144,7 @@ TEST_F(CoinPacks, OfTwoManagersTheFirstCreatedServesAndTheSecondStaysUnused) {
   EXPECT_EQ(coins(g), 12000);
 }
 
-TEST_F(CoinPacks, AnAdvertOfNoKindIsRefused) {
+TEST_F(CoinPackButtons, AnAdvertOfNoKindIsRefused) {
   GameHarness& g = open(120);
   bool ran = false;
   g.runtime().host().requestRewardedAd("", [&ran] { ran = true; });
@@ -156,9 +157,9 @@ TEST_F(CoinPacks, AnAdvertOfNoKindIsRefused) {
 }
 
 TEST(CoinPackTableInCode, PackSixPaysNineHundredNinetyNineThousandNineHundredNinetyNine) {
-  EXPECT_EQ(InAppManager::CoinsOfPack(6), 999999);
-  EXPECT_EQ(InAppManager::CoinsOfPack(7), std::nullopt);
-  EXPECT_EQ(InAppManager::CoinsOfPack(-1), std::nullopt);
+  EXPECT_EQ(CoinPacks::coinsOfPack(6), 999999);
+  EXPECT_EQ(CoinPacks::coinsOfPack(7), std::nullopt);
+  EXPECT_EQ(CoinPacks::coinsOfPack(-1), std::nullopt);
 }
 
 }  // namespace

@@ -2,11 +2,11 @@
 // process, however often that scene (or another that holds them) is loaded again.
 #include <gtest/gtest.h>
 
-#include "menus/in_app_manager.hpp"
-#include "services/game_services_manager.hpp"
-#include "services/local_analytic.hpp"
-#include "services/more_game_controller.hpp"
-#include "services/scene_count_manager.hpp"
+#include "menus/coin_packs.hpp"
+#include "services/more_games.hpp"
+#include "services/scene_visits.hpp"
+#include "services/services_holder.hpp"
+#include "services/usage_stats.hpp"
 #include "tests/services/services_content.hpp"
 
 using nlohmann::json;
@@ -14,17 +14,17 @@ using nlohmann::json;
 namespace {
 
 struct Survivors {
-  Quelvo::Analytic::LocalAnalytic* analytics;
-  SceneCountManager* counter;
-  MoreGameController* catalogue;
-  GameServicesManager* holder;
-  InAppManager* packs;
+  Quelvo::Analytic::UsageStats* analytics;
+  SceneVisits* counter;
+  MoreGames* catalogue;
+  ServicesHolder* holder;
+  CoinPacks* packs;
   bool operator==(const Survivors&) const = default;
 };
 
 Survivors current() {
-  return {Quelvo::Analytic::LocalAnalytic::Instance.get(), SceneCountManager::Instance.get(),
-          MoreGameController::Instance.get(), GameServicesManager::Instance.get(), InAppManager::Instance.get()};
+  return {Quelvo::Analytic::UsageStats::Instance.get(), SceneVisits::Instance.get(), MoreGames::Instance.get(),
+          ServicesHolder::Instance.get(), CoinPacks::Instance.get()};
 }
 
 template <class T>
@@ -33,11 +33,11 @@ std::size_t live(GameHarness& h) {
 }
 
 void expectOneOfEach(GameHarness& h) {
-  EXPECT_EQ(live<Quelvo::Analytic::LocalAnalytic>(h), 1u);
-  EXPECT_EQ(live<SceneCountManager>(h), 1u);
-  EXPECT_EQ(live<MoreGameController>(h), 1u);
-  EXPECT_EQ(live<GameServicesManager>(h), 1u);
-  EXPECT_EQ(live<InAppManager>(h), 1u);
+  EXPECT_EQ(live<Quelvo::Analytic::UsageStats>(h), 1u);
+  EXPECT_EQ(live<SceneVisits>(h), 1u);
+  EXPECT_EQ(live<MoreGames>(h), 1u);
+  EXPECT_EQ(live<ServicesHolder>(h), 1u);
+  EXPECT_EQ(live<CoinPacks>(h), 1u);
   std::size_t roots = 0;
   for (auto* list : {&h.engine().sceneRoots(), &h.engine().keptRoots()})
     for (auto& r : *list) roots += !r->destroyed() && r->name() == "Services";
@@ -88,17 +88,17 @@ TEST_F(ProcessServices, ANewProcessMakesThemAnew) {
 
 TEST_F(ProcessServices, TheCatalogueStartsEmptyAndItsEventNeverFires) {
   GameHarness h(content.settings("home"));
-  EXPECT_TRUE(MoreGameController::Instance->GetItems().empty());
+  EXPECT_TRUE(MoreGames::Instance->items().empty());
   EXPECT_EQ(h.value("print field MoreGameController items"), json::array());
-  EXPECT_STREQ(MoreGameController::ItemRemoteKey, "androidkey");
+  EXPECT_STREQ(MoreGames::kRemoteKey, "androidkey");
 
   int fired = 0;
-  const auto token = MoreGameController::OnMoreGameItemLoaded.subscribe([&fired] { ++fired; });
-  EXPECT_EQ(MoreGameController::OnMoreGameItemLoaded.listenerCount(), 1u);
+  const auto token = MoreGames::itemsLoaded.subscribe([&fired] { ++fired; });
+  EXPECT_EQ(MoreGames::itemsLoaded.listenerCount(), 1u);
   h.run("frames 30\nload away\nload home\nframes 30");
   EXPECT_EQ(fired, 0);
-  MoreGameController::OnMoreGameItemLoaded.unsubscribe(token);
-  EXPECT_EQ(MoreGameController::OnMoreGameItemLoaded.listenerCount(), 0u);
+  MoreGames::itemsLoaded.unsubscribe(token);
+  EXPECT_EQ(MoreGames::itemsLoaded.listenerCount(), 0u);
   EXPECT_EQ(h.value("print static MoreGameController.OnMoreGameItemLoaded"), 0);
 }
 

@@ -1,7 +1,7 @@
 // Scene reports to the host and example loading by name.
 #include <gtest/gtest.h>
 
-#include "menus/load_examples.hpp"
+#include "menus/scene_loader.hpp"
 #include "tests/services/services_content.hpp"
 
 using nlohmann::json;
@@ -65,12 +65,12 @@ TEST_F(SceneLoading, AnUnknownOrEmptySceneNameLeavesTheSceneAsItIs) {
   for (auto& l : h.logLines()) reported = reported || l.find("\"nowhere\"") != std::string::npos;
   EXPECT_TRUE(reported);
 
-  h.engine().findFirst<LoadExamples>()->LoadExample("");
+  h.engine().findFirst<SceneLoader>()->load("");
   h.run("frames 1");
   EXPECT_EQ(h.value("print state")["scene"], "examples");
   EXPECT_EQ(h.logLines().back(), "LoadExample: no scene name given; the current scene stays");
 
-  h.engine().findFirst<LoadExamples>()->LoadExample("away");
+  h.engine().findFirst<SceneLoader>()->load("away");
   h.run("frames 1");
   EXPECT_EQ(h.value("print state")["scene"], "away");
 }

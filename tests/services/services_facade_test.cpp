@@ -2,9 +2,9 @@
 // operations do nothing, and the holder sets up once per process.
 #include <gtest/gtest.h>
 
-#include "services/all_in_one.hpp"
-#include "services/firebase_analytic_controller.hpp"
-#include "services/game_services_manager.hpp"
+#include "services/leaderboards.hpp"
+#include "services/remote_analytics.hpp"
+#include "services/services_holder.hpp"
 #include "tests/services/services_content.hpp"
 
 using nlohmann::json;
@@ -56,15 +56,15 @@ TEST_F(ServicesFacade, LeaderboardsInUseAreTheConfiguredOnesAndNoFacadeInstanceE
   EXPECT_EQ(h.value("print field AllInOne lbentry"), configured);
   EXPECT_EQ(h.value("print field AllInOne isLeaderboardLogin"), false);
   // What the main menu's leaderboard button asks for: there is none, so the press does nothing.
-  EXPECT_EQ(AllInOne::Instance(), nullptr);
+  EXPECT_EQ(Leaderboards::Instance(), nullptr);
   EXPECT_EQ(h.value("print static AllInOne.instance"), nullptr);
   h.clearEvents();
   h.run("call AllInOne _OnLoginLB\ncall AllInOne submitScore\ncall AllInOne _OnShowLB\nframes 1");
   EXPECT_TRUE(h.hostMessages().empty());
 
-  auto* facade = h.engine().findFirst<AllInOne>();
+  auto* facade = h.engine().findFirst<Leaderboards>();
   ASSERT_NE(facade, nullptr);
-  facade->setLeadboardId({{"board.other", "硬币"}});
+  facade->setInUse({{"board.other", "硬币"}});
   EXPECT_EQ(h.value("print field AllInOne lbentry"),
             json::array({{{"leaderboardID", "board.other"}, {"keyPrefs", "硬币"}}}));
 }
@@ -72,9 +72,9 @@ TEST_F(ServicesFacade, LeaderboardsInUseAreTheConfiguredOnesAndNoFacadeInstanceE
 TEST_F(ServicesFacade, TheLatestAnalyticsControllerCreatedIsTheInstanceUntilItsSceneGoes) {
   GameHarness h(content.settings("facade"));
   EXPECT_EQ(h.value("print static FirebaseAnalyticController.Instance"), "AnalyticsB");
-  FirebaseAnalyticController::Instance->UserPlayGameMode("lv3");
-  FirebaseAnalyticController::Instance->UnlockXe("car2");
-  FirebaseAnalyticController::Instance->UnlockLevel("map4");
+  RemoteAnalytics::Instance->modePlayed("lv3");
+  RemoteAnalytics::Instance->vehicleUnlocked("car2");
+  RemoteAnalytics::Instance->levelUnlocked("map4");
   h.run("load away");
   EXPECT_EQ(h.value("print static FirebaseAnalyticController.Instance"), nullptr);
 }
@@ -97,7 +97,7 @@ TEST_P(ServicesFacadeContent, ABadRecordIsAContentErrorThatSaysWhere) {
   EXPECT_NE(message.find("scenes/bad.json"), std::string::npos) << message;
   for (const char* word : c.said) EXPECT_NE(message.find(word), std::string::npos) << word << " in: " << message;
   EXPECT_EQ(h.value("print state")["scene"], "away");
-  EXPECT_EQ(GameServicesManager::Instance.get(), nullptr);
+  EXPECT_EQ(ServicesHolder::Instance.get(), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(

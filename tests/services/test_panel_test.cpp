@@ -10,7 +10,7 @@
 #include "platform/ui/text.hpp"
 #include "platform/ui/ui_layout.hpp"
 #include "platform/ui/ui_system.hpp"
-#include "services/test_game_services.hpp"
+#include "services/services_test_panel.hpp"
 #include "tests/services/services_content.hpp"
 
 using namespace engine;
@@ -49,7 +49,7 @@ TEST_F(TestPanel, StaysUnbuiltWhileTheSwitchIsOff) {
   GameHarness h(off.settings("home"));
   h.run("frames 5");
   EXPECT_EQ(h.engine().findByPath("CanvasTest"), nullptr);
-  EXPECT_EQ(h.engine().findFirst<TestGameServices>(), nullptr);
+  EXPECT_EQ(h.engine().findFirst<ServicesTestPanel>(), nullptr);
   EXPECT_EQ(h.value("print field GameServicesManager ShowTestMenu"), false);
 }
 
@@ -64,8 +64,8 @@ TEST_F(TestPanel, IsBuiltOnceWithItsButtonsAndLabels) {
   ASSERT_NE(scaler, nullptr);
   EXPECT_EQ(scaler->scaleMode, ScaleMode::ScaleWithScreenSize);
   EXPECT_EQ(scaler->referenceResolution, (Vec2{600, 800}));
-  ASSERT_NE(h.engine().findFirst<TestGameServices>(), nullptr);
-  EXPECT_EQ(&h.engine().findFirst<TestGameServices>()->gameObject(), h.engine().findByPath("Services"));
+  ASSERT_NE(h.engine().findFirst<ServicesTestPanel>(), nullptr);
+  EXPECT_EQ(&h.engine().findFirst<ServicesTestPanel>()->gameObject(), h.engine().findByPath("Services"));
 
   auto buttons = panelButtons(h);
   ASSERT_EQ(buttons.size(), 4u);
@@ -92,7 +92,7 @@ TEST_F(TestPanel, IsBuiltOnceWithItsButtonsAndLabels) {
   for (auto& r : h.engine().keptRoots()) canvases += !r->destroyed() && r->name() == "CanvasTest";
   for (auto& r : h.engine().sceneRoots()) canvases += !r->destroyed() && r->name() == "CanvasTest";
   EXPECT_EQ(canvases, 1u);
-  EXPECT_EQ(h.engine().findAll<TestGameServices>().size(), 1u);
+  EXPECT_EQ(h.engine().findAll<ServicesTestPanel>().size(), 1u);
   EXPECT_EQ(panelButtons(h).size(), 4u);
 }
 

@@ -1,14 +1,15 @@
 // The driver's head: which touches kill, what a death does (cry, blood, the trigger off, the fail
 // panel one second later with the survival controller's buttons), and the arena variants.
+#include "targets/driver_head.hpp"
+
 #include <gtest/gtest.h>
 
 #include "foundation/game_mode.hpp"
-#include "match/canvas_panel_single.hpp"
+#include "match/panel_set.hpp"
 #include "platform/audio/audio_listener.hpp"
 #include "platform/core/statics.hpp"
 #include "platform/physics/colliders.hpp"
 #include "platform/physics/rigidbody2d.hpp"
-#include "targets/headhuman.hpp"
 #include "tests/support/tagged_scenery.hpp"
 #include "tests/vehicles/arena_content.hpp"
 #include "tests/vehicles/survival_content.hpp"
@@ -125,9 +126,9 @@ TEST(DriverHead, TwoTouchesInOneStepEndTheRunOnce) {
   EXPECT_TRUE(h.active("Canvas/PanelOver"));
 }
 
-// The heads of the arena vehicles: the pickup's driver has a `headhuman` (isFree false), the monster
-// truck's a `headhuman1`. Each opens the killer or bonus fail panel of the running mode a second after
-// the death; only `headhuman` sets the dead flag, only `headhuman1` freezes the game.
+// The heads of the arena vehicles: the pickup's driver has a `DriverHead` (isSurvivalVehicle false), the monster
+// truck's a `ArenaDriverHead`. Each opens the killer or bonus fail panel of the running mode a second after
+// the death; only `DriverHead` sets the dead flag, only `ArenaDriverHead` freezes the game.
 struct ArenaHeadCase {
   const char* name;
   int vehicle;
@@ -191,7 +192,7 @@ TEST(DriverHead, AnArenaHeadInALevelWithoutAKillerControllerSaysSo) {
   o.addComponent<engine::Rigidbody2D>().setGravityScale(0);
   auto& circle = o.addComponent<engine::CircleCollider2D>();
   circle.setTrigger(true);
-  o.addComponent<headhuman1>().cicleCheck = engine::Ref<engine::CircleCollider2D>(&circle);
+  o.addComponent<ArenaDriverHead>().headTrigger = engine::Ref<engine::CircleCollider2D>(&circle);
   o.setActive(true);
   tagged(h, "rock", "stone");
   h.run("contact arenaHead rock\nframes 61");

@@ -1,11 +1,12 @@
-// Guns and bullets on the arena vehicles: the gun's timing (first shot after countFrame, none while
+// Guns and bullets on the arena vehicles: the gun's timing (first shot after secondsBetweenShots, none while
 // the driver is dead, none at time scale 0), the bullet's flight and life, and what a bullet does to
 // boxes, stones, bombs and the ground.
+#include "targets/gun.hpp"
+
 #include <gtest/gtest.h>
 
 #include "platform/physics/colliders.hpp"
-#include "targets/bullet_controler.hpp"
-#include "targets/gun_controler.hpp"
+#include "targets/bullet.hpp"
 #include "tests/vehicles/arena_content.hpp"
 
 using namespace arenatest;
@@ -14,28 +15,28 @@ using Strings = std::vector<std::string>;
 namespace {
 
 // The frames (counted from now) at which the gun fired, over `frames` frames: a shot sets its countdown
-// back up to countFrame.
+// back up to secondsBetweenShots.
 std::vector<int> shotFrames(GameHarness& h, int frames) {
   std::vector<int> at;
-  GunControler* gun = GunControler::Instance();
+  Gun* gun = Gun::Instance();
   if (!gun) return at;
   for (int f = 1; f <= frames; ++f) {
-    const float before = gun->frameFire;
+    const float before = gun->secondsToNextShot;
     h.run("frames 1");
-    if (gun->frameFire > before) at.push_back(f);
+    if (gun->secondsToNextShot > before) at.push_back(f);
   }
   return at;
 }
 
 int bulletsInFlight(GameHarness& h) {
   int n = 0;
-  for (auto& root : h.engine().sceneRoots()) n += root->getComponent<BulletControler>() ? 1 : 0;
+  for (auto& root : h.engine().sceneRoots()) n += root->getComponent<Bullet>() ? 1 : 0;
   return n;
 }
 
 struct GunCase {
   int vehicle;
-  float countFrame;
+  float secondsBetweenShots;
   int damage;
 };
 
@@ -47,22 +48,22 @@ TEST_P(GunTiming, FiresEveryCountFrameSecondsFromTheStart) {
   ProcessStatics::shopSendIdPlayer = GetParam().vehicle;
   ProcessStatics::headhumanIsPlayerDie = false;
   h->run("load arena");
-  GunControler* gun = GunControler::Instance();
+  Gun* gun = Gun::Instance();
   for (int wait = 0; !gun && wait < 5; ++wait) {
     h->run("frames 1");  // the controller brings the vehicle and its gun in
-    gun = GunControler::Instance();
+    gun = Gun::Instance();
   }
   ASSERT_NE(gun, nullptr);
-  EXPECT_EQ(gun->countFrame, GetParam().countFrame);
+  EXPECT_EQ(gun->secondsBetweenShots, GetParam().secondsBetweenShots);
   EXPECT_EQ(gun->damage, GetParam().damage);
   // It entered play a frame or two ago with a full countdown.
-  const float left = gun->frameFire;
-  EXPECT_LE(left, GetParam().countFrame);
-  EXPECT_GT(left, GetParam().countFrame - 3.5f / 60);
-  const int interval = static_cast<int>(std::lround(GetParam().countFrame * 60));
+  const float left = gun->secondsToNextShot;
+  EXPECT_LE(left, GetParam().secondsBetweenShots);
+  EXPECT_GT(left, GetParam().secondsBetweenShots - 3.5f / 60);
+  const int interval = static_cast<int>(std::lround(GetParam().secondsBetweenShots * 60));
   const std::vector<int> at = shotFrames(*h, 3 * interval + 5);
   ASSERT_EQ(at.size(), 3u);
-  // The first shot countFrame after the gun entered play, and each next one countFrame later (on
+  // The first shot secondsBetweenShots after the gun entered play, and each next one secondsBetweenShots later (on
   // the first frame at which that much game time has passed).
   EXPECT_NEAR(at[0], std::lround(left * 60), 1);
   for (std::size_t i = 1; i < at.size(); ++i) EXPECT_NEAR(at[i] - at[i - 1], interval, 1) << "shot " << i;
@@ -76,12 +77,12 @@ INSTANTIATE_TEST_SUITE_P(Targets, GunTiming,
 TEST(Gun, IsSilentWhileTheDriverIsDeadAndGoesOnFromWhereItStood) {
   ArenaContent content;
   auto h = startArena(content, GameMode::Killer, 4);  // a shot every 0.8 s
-  GunControler* gun = GunControler::Instance();
+  Gun* gun = Gun::Instance();
   h->run("frames 20");
-  const float left = gun->frameFire;
+  const float left = gun->secondsToNextShot;
   ProcessStatics::headhumanIsPlayerDie = true;
   EXPECT_TRUE(shotFrames(*h, 200).empty());
-  EXPECT_EQ(gun->frameFire, left) << "the countdown stands still";
+  EXPECT_EQ(gun->secondsToNextShot, left) << "the countdown stands still";
   ProcessStatics::headhumanIsPlayerDie = false;
   const std::vector<int> at = shotFrames(*h, 40);
   ASSERT_FALSE(at.empty());
@@ -95,10 +96,10 @@ TEST(Gun, StandsStillAtTimeScaleZeroAndSoDoItsBullets) {
   engine::GameObject* bullet = h->engine().findByPath("bullet");
   ASSERT_NE(bullet, nullptr);
   const float x = bullet->position().x;
-  const float left = GunControler::Instance()->frameFire;
+  const float left = Gun::Instance()->secondsToNextShot;
   h->engine().setTimeScale(0);
   EXPECT_TRUE(shotFrames(*h, 200).empty());
-  EXPECT_EQ(GunControler::Instance()->frameFire, left);
+  EXPECT_EQ(Gun::Instance()->secondsToNextShot, left);
   EXPECT_EQ(bulletsInFlight(*h), 1);
   EXPECT_EQ(bullet->position().x, x);
   EXPECT_NE(h->engine().findByPath("bullet"), nullptr) << "its life stands still too";
@@ -115,7 +116,7 @@ TEST(Gun, AKillerRunEnteredAfterASurvivalDeathStillFires) {
   EXPECT_EQ(shotFrames(*h, 60).size(), 1u);
 }
 
-TEST(Bullet, FliesAHundredUnitsASecondAlongItsOwnDirectionForEightTenthsOfASecond) {
+TEST(bulletTemplate, FliesAHundredUnitsASecondAlongItsOwnDirectionForEightTenthsOfASecond) {
   ArenaContent content;
   auto h = startArena(content, GameMode::Killer, 0);
   auto made = h->engine().instantiate("Bullets/bullet", {0, 30}, 90);  // pointing up, above everything
@@ -186,7 +187,7 @@ INSTANTIATE_TEST_SUITE_P(
                       HitCase{"TheVehicleLetsItThrough", "Bullets/bullet", "Player", false, false, "", ""}),
     [](const auto& p) { return std::string(p.param.name); });
 
-TEST(Bullet, ASpentBulletStrikesNothingMoreInTheSameStep) {
+TEST(bulletTemplate, ASpentBulletStrikesNothingMoreInTheSameStep) {
   ArenaOptions options;
   options.pieces = {piece("Props/box", -40, 0, "crate"), piece("Props/bomb", -44, 0, "bomb")};
   ArenaContent content(options);
@@ -199,7 +200,7 @@ TEST(Bullet, ASpentBulletStrikesNothingMoreInTheSameStep) {
   EXPECT_NE(h->engine().findByPath("bomb"), nullptr) << "the bullet was spent on the crate";
 }
 
-TEST(Bullet, ShotsFromTheVehicleBreakACrateAhead) {
+TEST(bulletTemplate, ShotsFromTheVehicleBreakACrateAhead) {
   ArenaOptions options;
   options.pieces = {piece("Props/box", 16, 0, "crate")};
   ArenaContent content(options);

@@ -1,13 +1,13 @@
-// The small components of levels and vehicle models: the finish logger, the self-switching hit
+// The small components of levels and vehicle models: the FinishLog logger, the self-switching hit
 // effect, the shop model's lock marker, and the data-only rope, ball and patrol point.
 #include <gtest/gtest.h>
 
 #include "platform/fx/particle_system.hpp"
 #include "platform/physics/colliders.hpp"
-#include "targets/finish.hpp"
-#include "targets/hit_control.hpp"
+#include "targets/finish_log.hpp"
+#include "targets/hit_effect.hpp"
 #include "targets/rope.hpp"
-#include "targets/state_character.hpp"
+#include "targets/vehicle_model.hpp"
 #include "tests/vehicles/survival_content.hpp"
 
 using namespace survivaltest;
@@ -59,7 +59,7 @@ engine::GameObject& hitEffect(GameHarness& h, bool withParticles) {
     p.duration = 0.5f;
     p.playOnAwake = false;
   }
-  o.addComponent<HitControl>();
+  o.addComponent<HitEffect>();
   return o;
 }
 
@@ -71,7 +71,7 @@ int framesUntilOff(GameHarness& h, engine::GameObject& o, int limit) {
   return -1;
 }
 
-TEST(HitControl, PlaysForTheEffectsDurationEachTimeItIsActivated) {
+TEST(HitEffect, PlaysForTheEffectsDurationEachTimeItIsActivated) {
   GameHarness h;
   startLevel(h);
   engine::GameObject& o = hitEffect(h, true);
@@ -79,16 +79,16 @@ TEST(HitControl, PlaysForTheEffectsDurationEachTimeItIsActivated) {
   for (int round = 0; round < 2; ++round) {
     o.setActive(true);
     EXPECT_TRUE(particles->isPlaying()) << "round " << round;
-    EXPECT_TRUE(o.getComponent<HitControl>()->playing());
+    EXPECT_TRUE(o.getComponent<HitEffect>()->playing());
     const int frames = framesUntilOff(h, o, 120);
     EXPECT_GE(frames, 30) << "visible for the 0.5 s of its effect, round " << round;
     EXPECT_LE(frames, 32);
-    EXPECT_FALSE(o.getComponent<HitControl>()->playing());
+    EXPECT_FALSE(o.getComponent<HitEffect>()->playing());
     EXPECT_TRUE(particles->particles().empty()) << "its particles are cleared with it";
   }
 }
 
-TEST(HitControl, RunsOnGameTimeSoItWaitsWhileTheGameIsFrozen) {
+TEST(HitEffect, RunsOnGameTimeSoItWaitsWhileTheGameIsFrozen) {
   GameHarness h;
   startLevel(h);
   engine::GameObject& o = hitEffect(h, true);
@@ -99,12 +99,12 @@ TEST(HitControl, RunsOnGameTimeSoItWaitsWhileTheGameIsFrozen) {
   EXPECT_GT(framesUntilOff(h, o, 120), 0);
 }
 
-TEST(HitControl, WithoutAParticleSystemItNeverCountsDown) {
+TEST(HitEffect, WithoutAParticleSystemItNeverCountsDown) {
   GameHarness h;
   startLevel(h);
   engine::GameObject& o = hitEffect(h, false);
   o.setActive(true);
-  EXPECT_FALSE(o.getComponent<HitControl>()->playing());
+  EXPECT_FALSE(o.getComponent<HitEffect>()->playing());
   EXPECT_EQ(framesUntilOff(h, o, 90), -1);
 }
 
@@ -124,7 +124,7 @@ TEST_P(ShopModelLock, ShowsTheLockUnlessTheVehicleIsBought) {
   model.setActive(false);
   h.engine().createObject("lock", &model).setActive(!GetParam().lockShown);  // the opposite of the answer
   h.engine().createObject("body", &model);
-  model.addComponent<StateCharacter>().namePlayer = "playervip3";
+  model.addComponent<VehicleModel>().ownershipKey = "playervip3";
   model.setActive(true);
   h.run("frames 1");
   EXPECT_EQ(model.child(0)->activeSelf(), GetParam().lockShown);
@@ -138,11 +138,11 @@ INSTANTIATE_TEST_SUITE_P(Targets, ShopModelLock,
                                            LockCase{"OtherKeyBought", "pref set-int playervip4 1", true}),
                          [](const auto& p) { return std::string(p.param.name); });
 
-TEST(StateCharacter, AModelWithoutChildrenIsReportedNotFatal) {
+TEST(VehicleModel, AModelWithoutChildrenIsReportedNotFatal) {
   GameHarness h;
   startLevel(h);
   engine::GameObject& model = h.engine().createObject("bare model");
-  model.addComponent<StateCharacter>().namePlayer = "x";
+  model.addComponent<VehicleModel>().ownershipKey = "x";
   h.run("frames 1");
   EXPECT_TRUE(logged(h, "no child to use as its lock marker"));
 }
@@ -173,11 +173,11 @@ TEST(LevelData, RopeBallAndPatrolPointKeepTheirSettings) {
                                    {"SegmentsPrefabs", nlohmann::json::array()}};
   for (auto& [field, value] : defaults.items()) EXPECT_EQ(h->value("print field Rope " + field), value) << field;
   Rope* second = h->engine().findByPath("rope2")->getComponent<Rope>();
-  EXPECT_EQ(second->SegmentsMode, SegmentSelectionMode::Random);
-  EXPECT_EQ(second->OverflowMode, LineOverflowMode::Extend);
+  EXPECT_EQ(second->segmentsMode, SegmentSelectionMode::Random);
+  EXPECT_EQ(second->overflowMode, LineOverflowMode::Extend);
   EXPECT_EQ(second->nodes.size(), 3u);
-  ASSERT_EQ(second->SegmentsPrefabs.size(), 1u);
-  EXPECT_NE(second->SegmentsPrefabs[0].get(), nullptr);
+  ASSERT_EQ(second->segmentPrefabs.size(), 1u);
+  EXPECT_NE(second->segmentPrefabs[0].get(), nullptr);
   EXPECT_EQ(h->value("print field PatrolWaypoint StopProbability"), 0.5);
   EXPECT_EQ(h->value("print field PatrolWaypoint StopDuration"), 3);
   EXPECT_EQ(h->value("print field PatrolWaypoint StopDurationVariation"), 2);

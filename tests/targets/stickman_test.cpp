@@ -8,8 +8,8 @@
 #include "platform/core/statics.hpp"
 #include "platform/physics/colliders.hpp"
 #include "platform/render/shape_renderer.hpp"
-#include "targets/bullet_controler.hpp"
-#include "targets/gun_controler.hpp"
+#include "targets/bullet.hpp"
+#include "targets/gun.hpp"
 #include "tests/vehicles/arena_content.hpp"
 
 using namespace arenatest;
@@ -24,9 +24,9 @@ int countDie() {
   return engine::Statics::read("StickmanEnermies.CountDie")->get<int>();
 }
 
-StickmanEnermies* stickmanAt(GameHarness& h, const std::string& path) {
+Stickman* stickmanAt(GameHarness& h, const std::string& path) {
   engine::GameObject* o = h.engine().findByPath(path);
-  return o ? o->getComponent<StickmanEnermies>() : nullptr;
+  return o ? o->getComponent<Stickman>() : nullptr;
 }
 
 // A game on an arena with a standing stickman "enemy" and a swinging one "gallows" (its man at
@@ -36,10 +36,10 @@ std::unique_ptr<GameHarness> arenaWithStickmen(const ArenaContent& content, int 
   h->run("pref set-int 硬币 " + std::to_string(coins));
   ProcessStatics::shopSendIdPlayer = vehicle;
   ProcessStatics::headhumanIsPlayerDie = false;
-  StickmanEnermies::CountHit = 0;
-  StickmanEnermies::CountDie = 0;
+  Stickman::CountHit = 0;
+  Stickman::CountDie = 0;
   h->run("load arena\nframes 2");
-  CanvasPanelSingle::Instance()->setGameMode(GameMode::Killer);
+  PanelSet::Instance()->setGameMode(GameMode::Killer);
   return h;
 }
 
@@ -58,15 +58,15 @@ engine::GameObject& bulletOf(GameHarness& h, const std::string& name,
   EXPECT_TRUE(made) << made.error();
   engine::GameObject& b = **made;
   b.setName(name);
-  b.getComponent<BulletControler>()->setEnabled(false);  // it stays where it is
+  b.getComponent<Bullet>()->setEnabled(false);  // it stays where it is
   return b;
 }
 
 bool bodiesAre(GameHarness& h, const std::string& root, engine::BodyType type) {
-  StickmanEnermies* s = stickmanAt(h, root);
+  Stickman* s = stickmanAt(h, root);
   bool all = s != nullptr;
   if (s)
-    for (const auto& part : s->stickmanener) all = all && part->getComponent<engine::Rigidbody2D>()->bodyType() == type;
+    for (const auto& part : s->parts) all = all && part->getComponent<engine::Rigidbody2D>()->bodyType() == type;
   return all;
 }
 
@@ -134,12 +134,12 @@ TEST(Stickman, EveryHitScreamsFromTheNineScreams) {
 TEST(Stickman, TwoBulletsOfFiftyLeaveItAtZeroAndTheNextTouchKills) {
   ArenaContent content(stickmenOptions());
   auto h = arenaWithStickmen(content, 2);  // the armoured car: damage 50
-  ASSERT_EQ(GunControler::Instance()->damage, 50);
+  ASSERT_EQ(Gun::Instance()->damage, 50);
   bulletOf(*h, "shot1");
   bulletOf(*h, "shot2");
   h->clearEvents();
   h->run("contact enemy shot1\nframes 1\ncontact enemy shot2\nframes 1");
-  StickmanEnermies* enemy = stickmanAt(*h, "enemy");
+  Stickman* enemy = stickmanAt(*h, "enemy");
   ASSERT_NE(enemy, nullptr) << "a bullet never kills by itself";
   EXPECT_EQ(enemy->health, 0);
   EXPECT_EQ(countHit(), 2);
@@ -157,16 +157,16 @@ TEST(Stickman, ABulletPushesEveryPartAwayAtAboutSeventeenMetresASecondAndTurnsIt
   ArenaContent content(stickmenOptions());
   auto h = arenaWithStickmen(content, 4);
   bulletOf(*h, "shot");
-  StickmanEnermies* enemy = stickmanAt(*h, "enemy");
+  Stickman* enemy = stickmanAt(*h, "enemy");
   std::vector<float> turnedFrom;
-  for (const auto& part : enemy->stickmanener) turnedFrom.push_back(part->localRotation());
+  for (const auto& part : enemy->parts) turnedFrom.push_back(part->localRotation());
   h->run("contact enemy shot");
   // Each part turns 30 degrees about its own axis (the limbs hang from the torso, so they turn with
   // it as well).
-  for (std::size_t i = 0; i < enemy->stickmanener.size(); ++i)
-    EXPECT_NEAR(enemy->stickmanener[i]->localRotation(), turnedFrom[i] + 30, 0.01) << "part " << i;
+  for (std::size_t i = 0; i < enemy->parts.size(); ++i)
+    EXPECT_NEAR(enemy->parts[i]->localRotation(), turnedFrom[i] + 30, 0.01) << "part " << i;
   h->run("frames 1");
-  for (const auto& part : enemy->stickmanener) {
+  for (const auto& part : enemy->parts) {
     auto* body = part->getComponent<engine::Rigidbody2D>();
     EXPECT_EQ(body->bodyType(), engine::BodyType::Dynamic);
     EXPECT_NEAR(body->mass(), 100, 1);
@@ -191,21 +191,20 @@ TEST(Stickman, OneBulletHitsOnce) {
 TEST(SwingingStickman, ATouchLetsGoOfTheRopeAndLeavesThePartsAsTheyWere) {
   ArenaContent content(stickmenOptions());
   auto h = arenaWithStickmen(content);
-  StickmanEnermies* man = stickmanAt(*h, "gallows/man");
-  ASSERT_TRUE(man->isSwing);
-  ASSERT_EQ(man->DesBone.get(), h->engine().findByPath("gallows/rope"));
+  Stickman* man = stickmanAt(*h, "gallows/man");
+  ASSERT_TRUE(man->hangs);
+  ASSERT_EQ(man->hanger.get(), h->engine().findByPath("gallows/rope"));
   EXPECT_TRUE(h->active("gallows/rope"));
   h->run("frames 60");
   const float hanging = h->engine().findByPath("gallows/man")->position().y;
   EXPECT_GT(hanging, 1.0f) << "it hangs";
   std::vector<engine::Vec2> before;
-  for (const auto& part : man->stickmanener) before.push_back(part->position().xy());
+  for (const auto& part : man->parts) before.push_back(part->position().xy());
   h->run("contact gallows/man playervip0");
   EXPECT_FALSE(h->active("gallows/rope"));
-  for (std::size_t i = 0; i < before.size(); ++i)
-    EXPECT_EQ(man->stickmanener[i]->position().xy(), before[i]) << "no turn";
+  for (std::size_t i = 0; i < before.size(); ++i) EXPECT_EQ(man->parts[i]->position().xy(), before[i]) << "no turn";
   h->run("frames 1");
-  for (const auto& part : man->stickmanener)
+  for (const auto& part : man->parts)
     EXPECT_LT(std::abs(part->getComponent<engine::Rigidbody2D>()->velocity().x), 3) << "no push: " << part->path();
   EXPECT_EQ(countHit(), 1);
   EXPECT_EQ(prefInt(*h, "Scorekill"), 5);
@@ -218,13 +217,13 @@ TEST(SwingingStickman, ABulletLetsGoOfTheRopeAndPushesAndTurnsTheParts) {
   ArenaContent content(stickmenOptions());
   auto h = arenaWithStickmen(content, 2);
   bulletOf(*h, "shot");
-  StickmanEnermies* man = stickmanAt(*h, "gallows/man");
-  const float turned = man->stickmanener[1]->localRotation();
+  Stickman* man = stickmanAt(*h, "gallows/man");
+  const float turned = man->parts[1]->localRotation();
   h->run("contact gallows/man shot");
   EXPECT_FALSE(h->active("gallows/rope"));
-  EXPECT_NEAR(man->stickmanener[1]->localRotation(), turned + 30, 0.01);
+  EXPECT_NEAR(man->parts[1]->localRotation(), turned + 30, 0.01);
   h->run("frames 1");
-  EXPECT_GT(man->stickmanener[0]->getComponent<engine::Rigidbody2D>()->velocity().x, 12);
+  EXPECT_GT(man->parts[0]->getComponent<engine::Rigidbody2D>()->velocity().x, 12);
   EXPECT_EQ(man->health, 50);
 }
 
@@ -304,14 +303,14 @@ TEST(Stickman, TheCountersGoOnOverRunsAndStickmen) {
 TEST(Stickman, TheBonesFlashRedThenWhiteThenHide) {
   ArenaContent content(stickmenOptions());
   auto h = arenaWithStickmen(content);
-  StickmanEnermies* enemy = stickmanAt(*h, "enemy");
-  ASSERT_EQ(enemy->boneStickMan.size(), 6u);
+  Stickman* enemy = stickmanAt(*h, "enemy");
+  ASSERT_EQ(enemy->bones.size(), 6u);
   auto bonesShown = [&] {
     int shown = 0;
-    for (const auto& bone : enemy->boneStickMan) shown += bone->activeInHierarchy() ? 1 : 0;
+    for (const auto& bone : enemy->bones) shown += bone->activeInHierarchy() ? 1 : 0;
     return shown;
   };
-  auto tint = [&] { return enemy->boneStickMan[2]->getComponent<engine::ShapeRenderer>()->color; };
+  auto tint = [&] { return enemy->bones[2]->getComponent<engine::ShapeRenderer>()->color; };
   EXPECT_EQ(bonesShown(), 0) << "hidden until a hit";
   h->run("contact enemy playervip0");
   EXPECT_EQ(bonesShown(), 6);

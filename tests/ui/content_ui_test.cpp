@@ -20,7 +20,7 @@ namespace {
 struct MenuProbe : Component {
   int plays = 0;
   std::vector<std::string>* order = nullptr;
-  void btnPlay() {
+  void play() {
     ++plays;
     if (order) order->push_back("content");
   }
@@ -59,7 +59,7 @@ class ContentUi : public UiTest {
  protected:
   static void SetUpTestSuite() {
     registerUiComponents(ComponentRegistry::global());
-    ComponentRegistry::global().add<MenuProbe>("MenuProbe").method("btnPlay", &MenuProbe::btnPlay);
+    ComponentRegistry::global().add<MenuProbe>("MenuProbe").method("btnPlay", &MenuProbe::play);
   }
   void SetUp() override {
     UiTest::SetUp();

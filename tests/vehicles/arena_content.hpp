@@ -13,12 +13,12 @@
 
 #include "foundation/game_mode.hpp"
 #include "foundation/process_statics.hpp"
-#include "match/canvas_panel_single.hpp"
-#include "match/game_controler_killer.hpp"
+#include "match/arena_match.hpp"
+#include "match/panel_set.hpp"
 #include "platform/physics/rigidbody2d.hpp"
-#include "targets/stickman_enermies.hpp"
+#include "targets/stickman.hpp"
 #include "tests/vehicles/survival_content.hpp"
-#include "vehicles/player_controler2.hpp"
+#include "vehicles/arena_vehicle.hpp"
 
 namespace arenatest {
 
@@ -94,7 +94,7 @@ class ArenaContent : public survivaltest::SurvivalContent {
     auto ensure = [&](const std::string& sceneName) {
       if (!fs::exists(root() / "scenes" / (sceneName + ".json"))) scene(sceneName, standIn);
     };
-    for (int n = 1; n <= GameControlerKiller::kRaceCount; ++n) ensure("race" + std::to_string(n));
+    for (int n = 1; n <= ArenaMatch::kRaceCount; ++n) ensure("race" + std::to_string(n));
     for (int n = 1; n <= 12; ++n) ensure("map" + std::to_string(n));
     ensure("levelselect");
   }
@@ -106,15 +106,15 @@ inline std::unique_ptr<GameHarness> startArena(const ArenaContent& content, Game
   auto h = survivaltest::gameOn(content);
   ProcessStatics::shopSendIdPlayer = vehicle;
   ProcessStatics::headhumanIsPlayerDie = false;
-  StickmanEnermies::CountHit = 0;
-  StickmanEnermies::CountDie = 0;
+  Stickman::CountHit = 0;
+  Stickman::CountDie = 0;
   h->run("load " + name + "\nframes 2");
-  if (CanvasPanelSingle* panels = CanvasPanelSingle::Instance()) panels->setGameMode(mode);
+  if (PanelSet* panels = PanelSet::Instance()) panels->setGameMode(mode);
   return h;
 }
 
-inline PlayerControler2* arenaVehicle(GameHarness& h) {
-  return h.engine().findFirst<PlayerControler2>();
+inline ArenaVehicle* arenaVehicle(GameHarness& h) {
+  return h.engine().findFirst<ArenaVehicle>();
 }
 
 inline std::string vehiclePath(int vehicle) {

@@ -29,9 +29,9 @@ TEST_P(ArenaWin, CreditsTheBonusAndShowsTheFiveTexts) {
   h->run("pref set-int 硬币 500\npref set-int Scorekill 20");
   ProcessStatics::shopSendIdPlayer = 3;
   h->run("load arena\nframes 2");
-  CanvasPanelSingle::Instance()->setGameMode(c.mode);
-  StickmanEnermies::CountHit = 4;
-  StickmanEnermies::CountDie = 2;
+  PanelSet::Instance()->setGameMode(c.mode);
+  Stickman::CountHit = 4;
+  Stickman::CountDie = 2;
   h->run("contact playervip3 gold\ncontact playervip3 silver\nframes 1");
   EXPECT_EQ(prefInt(*h, "硬币"), 503) << "the coins were stored at the pick-up";
   h->clearEvents();

@@ -71,7 +71,7 @@ TEST(ArenaScreenshots, ABombGoesOffInFireAndSmoke) {
   h->run("contact playervip2 bomb\nframes 3");
   const engine::Image blast = shoot(*h, "arena_bomb_blast.png");
   EXPECT_GT(countPixels(blast, fiery), countPixels(before, fiery) + 3000);
-  EXPECT_LT(arenaVehicle(*h)->rb->velocity().x, -10) << "and throws the vehicle back";
+  EXPECT_LT(arenaVehicle(*h)->knockBackBody->velocity().x, -10) << "and throws the vehicle back";
 }
 
 TEST(ArenaScreenshots, TheKillerWinPanelOverTheFrozenArena) {

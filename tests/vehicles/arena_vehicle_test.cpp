@@ -35,17 +35,17 @@ class ArenaMotorRamp : public ::testing::TestWithParam<RampCase> {};
 TEST_P(ArenaMotorRamp, EveryWheelFollowsThePedals) {
   ArenaContent content;
   auto h = startArena(content, GameMode::Killer, GetParam().vehicle);
-  PlayerControler2* car = arenaVehicle(*h);
+  ArenaVehicle* car = arenaVehicle(*h);
   ASSERT_NE(car, nullptr);
-  ASSERT_GE(car->WheelPlayer.size(), 2u);
+  ASSERT_GE(car->wheels.size(), 2u);
   int index = 0;
   for (const RampStep& step : GetParam().steps) {
     h->run(step.commands);
-    for (const auto& wheel : car->WheelPlayer) {
+    for (const auto& wheel : car->wheels) {
       EXPECT_EQ(wheel->motor().motorSpeed, step.speed) << "step " << index << ": " << step.commands;
       EXPECT_EQ(wheel->motor().maxMotorTorque, step.torque) << "step " << index;
     }
-    EXPECT_EQ(car->checkGas, step.torque == 600000) << "step " << index;
+    EXPECT_EQ(car->pedalHeld, step.torque == 600000) << "step " << index;
     ++index;
   }
 }
@@ -76,16 +76,16 @@ TEST(ArenaVehicle, TheSixWheelerHasThreeDrivenWheelsAndEveryVehicleItsOwnLook) {
   std::vector<float> masses;
   for (int n = 0; n <= 5; ++n) {
     auto h = startArena(content, GameMode::Killer, n);
-    PlayerControler2* car = arenaVehicle(*h);
+    ArenaVehicle* car = arenaVehicle(*h);
     ASSERT_NE(car, nullptr) << n;
-    wheels.push_back(car->WheelPlayer.size());
-    masses.push_back(car->rb->mass());
+    wheels.push_back(car->wheels.size());
+    masses.push_back(car->knockBackBody->mass());
     EXPECT_EQ(car->gameObject().name(), vehiclePath(n));
     EXPECT_TRUE(car->gameObject().compareTag("Player"));
-    EXPECT_GE(car->bloodPlayer, 20);
-    EXPECT_LE(car->bloodPlayer, 100);
-    EXPECT_GE(car->rb->mass(), 30000) << "heavy enough for a bomb's knock-back";
-    EXPECT_LE(car->rb->mass(), 40000);
+    EXPECT_GE(car->hitPoints, 20);
+    EXPECT_LE(car->hitPoints, 100);
+    EXPECT_GE(car->knockBackBody->mass(), 30000) << "heavy enough for a bomb's knock-back";
+    EXPECT_LE(car->knockBackBody->mass(), 40000);
   }
   EXPECT_EQ(wheels, (std::vector<std::size_t>{2, 2, 2, 2, 3, 2}));
 }
@@ -110,7 +110,7 @@ TEST_P(ArenaCoins, GoIntoTheStoreAtOnceAndCountOnce) {
   h->clearEvents();
   // Two parts of the vehicle reach the coin in the same physics step: it pays once.
   h->run("contact playervip0 loot\ncontact playervip0/wheel0 loot\ncontact playervip0 loot");
-  EXPECT_EQ(arenaVehicle(*h)->coinsCount, GetParam().value);
+  EXPECT_EQ(arenaVehicle(*h)->coinsThisRun, GetParam().value);
   EXPECT_EQ(prefInt(*h, "硬币"), 40 + GetParam().value) << "stored at the pick-up";
   EXPECT_EQ(text(*h, "HUD/CoinBox/lbCoins"), std::to_string(40 + GetParam().value));
   EXPECT_EQ(h->value("print field GameControlerKiller Coins"), 40 + GetParam().value);
@@ -173,7 +173,7 @@ TEST(ArenaFlag, AddsFiftyAtOnceThenTheWinAddsOneAndFreezes) {
   h->run("pref set-int Scorekill 7");
   ProcessStatics::shopSendIdPlayer = 2;
   h->run("load arena\nframes 1");
-  CanvasPanelSingle::Instance()->setGameMode(GameMode::Killer);
+  PanelSet::Instance()->setGameMode(GameMode::Killer);
   h->run("contact playervip2 Flag");
   EXPECT_EQ(prefInt(*h, "Scorekill"), 57) << "before the win routine runs";
   EXPECT_EQ(h->value("print field GameControlerKiller Score"), 57);
@@ -195,15 +195,15 @@ TEST(ArenaBombs, ThreeBombsFromFiftyKillOnceAndEachKnocksTheVehicleBack) {
     options.pieces.push_back(piece("Props/bomb", -30.0f - 5 * i, 0, "bomb" + std::to_string(i)));
   ArenaContent content(options);
   auto h = startArena(content, GameMode::Killer, 0);
-  PlayerControler2* car = arenaVehicle(*h);
-  car->bloodPlayer = 50;
+  ArenaVehicle* car = arenaVehicle(*h);
+  car->hitPoints = 50;
   h->run("frames 30");
   std::vector<int> blood;
   for (int i = 0; i < 3; ++i) {
-    const float before = car->rb->velocity().x;
+    const float before = car->knockBackBody->velocity().x;
     h->run("contact playervip0 bomb" + std::to_string(i) + "\nframes 1");
-    blood.push_back(car->bloodPlayer);
-    EXPECT_LT(car->rb->velocity().x - before, -12) << "bomb " << i << " knocks the vehicle back";
+    blood.push_back(car->hitPoints);
+    EXPECT_LT(car->knockBackBody->velocity().x - before, -12) << "bomb " << i << " knocks the vehicle back";
     EXPECT_EQ(h->engine().findByPath("bomb" + std::to_string(i)), nullptr) << "the bomb is gone";
     EXPECT_NE(h->engine().findByPath("bombblast"), nullptr) << "the blast shows";
     EXPECT_EQ(playerDie(), i == 2) << "bomb " << i;
@@ -212,7 +212,7 @@ TEST(ArenaBombs, ThreeBombsFromFiftyKillOnceAndEachKnocksTheVehicleBack) {
   EXPECT_EQ(blood, (std::vector<int>{30, 10, 0}));
   // A fourth bomb after the death blasts but starts no second ending.
   h->run("contact playervip0 bomb3\nframes 70");
-  EXPECT_EQ(car->bloodPlayer, 0);
+  EXPECT_EQ(car->hitPoints, 0);
   EXPECT_EQ(count(h->hostMessages(), "ClickGameFail"), 1) << "one death, one fail panel";
   EXPECT_TRUE(h->active("Canvas/PanelOver"));
   EXPECT_EQ(h->timeScale(), 1) << "the world goes on behind the fail panel";
@@ -227,11 +227,11 @@ TEST_P(BombKnockBack, IsAboutSeventeenToTwentyMetresASecond) {
   options.pieces = {piece("Props/bomb", -30, 0, "bomb")};
   ArenaContent content(options);
   auto h = startArena(content, GameMode::Killer, GetParam());
-  PlayerControler2* car = arenaVehicle(*h);
+  ArenaVehicle* car = arenaVehicle(*h);
   h->run("frames 60");
-  const float before = car->rb->velocity().x;
+  const float before = car->knockBackBody->velocity().x;
   h->run("contact " + vehiclePath(GetParam()) + " bomb\nframes 1");
-  const engine::Vec2 after = car->rb->velocity();
+  const engine::Vec2 after = car->knockBackBody->velocity();
   EXPECT_LT(after.x - before, -16.5f);
   EXPECT_GT(after.x - before, -22.0f);
   EXPECT_LT(std::abs(after.y), 2.0f);
@@ -244,11 +244,11 @@ TEST(ArenaBombs, OneBombReachedByTwoPartsInOneStepGoesOffOnce) {
   options.pieces = {piece("Props/bomb", -30, 0, "bomb")};
   ArenaContent content(options);
   auto h = startArena(content, GameMode::Killer, 1);
-  PlayerControler2* car = arenaVehicle(*h);
-  const int start = car->bloodPlayer;
+  ArenaVehicle* car = arenaVehicle(*h);
+  const int start = car->hitPoints;
   h->clearEvents();
   h->run("contact playervip1 bomb\ncontact playervip1 bomb\nframes 1");
-  EXPECT_EQ(car->bloodPlayer, start - 20);
+  EXPECT_EQ(car->hitPoints, start - 20);
   EXPECT_EQ(count(h->sounds(), "oneshot SoundControler/adSource explosion"), 1);
 }
 
@@ -259,7 +259,7 @@ TEST(ArenaHole, KillsTheDriverAndOpensTheModesFailPanelASecondLater) {
     ArenaOptions options;
     options.pieces = {tagged("hole", "holedie", -20, 3)};
     ArenaContent content(options);
-    // The pickup's driver has a headhuman, the monster truck's the simpler headhuman1: each cries.
+    // The pickup's driver has a DriverHead, the monster truck's the simpler ArenaDriverHead: each cries.
     const int vehicle = mode == GameMode::Killer ? 0 : 1;
     auto h = startArena(content, mode, vehicle);
     h->clearEvents();
@@ -293,7 +293,7 @@ TEST_P(OneEnding, AFurtherEndingStartsNothing) {
                     tagged("rock", "stone", -28, 3), piece("Props/bomb", -34, 0, "bomb")};
   ArenaContent content(options);
   auto h = startArena(content, GameMode::Killer, 5);
-  arenaVehicle(*h)->bloodPlayer = 20;
+  arenaVehicle(*h)->hitPoints = 20;
   h->run("pref set-int Scorekill 0");
   h->run(GetParam().commands);
   h->run("frames 130");

@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "match/game_controler.hpp"
-#include "menus/shop_free_controler.hpp"
+#include "match/survival_match.hpp"
+#include "menus/garage.hpp"
 #include "platform/core/engine.hpp"
-#include "targets/headhuman.hpp"
+#include "targets/driver_head.hpp"
 #include "tests/support/content_folder.hpp"
 #include "tests/support/game_harness.hpp"
-#include "vehicles/player_controler.hpp"
+#include "vehicles/survival_vehicle.hpp"
 
 namespace survivaltest {
 
@@ -37,7 +37,7 @@ class SurvivalContent {
 
   // Every survival level lv1..lv30 that does not exist yet becomes a copy of lv1.
   SurvivalContent& withAllLevels() {
-    for (int n = 2; n <= GameControler::kLevelCount; ++n) {
+    for (int n = 2; n <= SurvivalMatch::kLevelCount; ++n) {
       const fs::path level = root() / "scenes" / ("lv" + std::to_string(n) + ".json");
       if (!fs::exists(level)) fs::create_symlink(ContentFolder::gameContent() / "scenes" / "lv1.json", level);
     }
@@ -64,14 +64,14 @@ inline std::unique_ptr<GameHarness> gameOn(const SurvivalContent& content, std::
 // Loads a survival level with the garage's vehicle number `vehicle`.
 // Each harness is a fresh game, so the process-wide flags a run may leave set start over.
 inline void startLevel(GameHarness& h, int vehicle = 0, const std::string& level = "lv1") {
-  ShopFreeControler::sendIdPlayer = vehicle;
-  headhuman::isPlayerDie = false;
+  Garage::sendIdPlayer = vehicle;
+  DriverHead::isPlayerDie = false;
   // The load takes effect at the end of its frame; the level starts in the next.
   h.run("load " + level + "\nframes 1");
 }
 
-inline PlayerControler* vehicleIn(GameHarness& h) {
-  return h.engine().findFirst<PlayerControler>();
+inline SurvivalVehicle* vehicleIn(GameHarness& h) {
+  return h.engine().findFirst<SurvivalVehicle>();
 }
 
 inline bool logged(const GameHarness& h, const std::string& part) {
@@ -96,7 +96,7 @@ inline Drive driveToFlag(GameHarness& h, bool careful, double limitSeconds) {
   Drive d;
   const int step = 3;
   bool gas = false, brake = false;
-  PlayerControler* car = vehicleIn(h);
+  SurvivalVehicle* car = vehicleIn(h);
   if (!car) {
     ADD_FAILURE() << "no vehicle in the level";
     return d;

@@ -12,8 +12,8 @@
 #include "platform/physics/colliders.hpp"
 #include "platform/physics/physics_world.hpp"
 #include "platform/render/shape_renderer.hpp"
-#include "targets/finish.hpp"
-#include "targets/headhuman.hpp"
+#include "targets/driver_head.hpp"
+#include "targets/finish_log.hpp"
 #include "tests/vehicles/survival_content.hpp"
 
 using namespace survivaltest;
@@ -48,35 +48,35 @@ TEST_P(EveryVehicle, IsABodyOnTwoDrivenWheelsWithAHingedDriver) {
   GameHarness h;
   startLevel(h, GetParam());
   h.run("frames 1");
-  PlayerControler* car = vehicleIn(h);
+  SurvivalVehicle* car = vehicleIn(h);
   ASSERT_NE(car, nullptr);
   engine::GameObject& root = car->gameObject();
   EXPECT_EQ(root.name(), name());
-  ASSERT_TRUE(car->backWheel && car->frontWneel);
-  EXPECT_NE(car->backWheel.get(), car->frontWneel.get()) << "two joints, one per wheel";
+  ASSERT_TRUE(car->backWheel && car->frontWheel);
+  EXPECT_NE(car->backWheel.get(), car->frontWheel.get()) << "two joints, one per wheel";
   EXPECT_EQ(&car->backWheel->gameObject(), &root);
   EXPECT_EQ(car->backWheel->connectedBody()->gameObject().name(), "backWheel");
-  EXPECT_EQ(car->frontWneel->connectedBody()->gameObject().name(), "frontWheel");
+  EXPECT_EQ(car->frontWheel->connectedBody()->gameObject().name(), "frontWheel");
   EXPECT_LT(car->backWheel->connectedBody()->gameObject().position().x,
-            car->frontWneel->connectedBody()->gameObject().position().x);
-  EXPECT_TRUE(car->backWheel->connected() && car->frontWneel->connected());
+            car->frontWheel->connectedBody()->gameObject().position().x);
+  EXPECT_TRUE(car->backWheel->connected() && car->frontWheel->connected());
   EXPECT_GT(car->backWheel->suspensionFrequency(), 0) << "the wheels ride on springs";
-  ASSERT_EQ(car->hingPlayer.size(), 1u);
-  EXPECT_TRUE(car->hingPlayer[0]->connected());
-  EXPECT_EQ(car->hingPlayer[0]->connectedBody(), root.getComponent<engine::Rigidbody2D>());
-  EXPECT_NE(root.getComponent<finish>(), nullptr);
+  ASSERT_EQ(car->hinges.size(), 1u);
+  EXPECT_TRUE(car->hinges[0]->connected());
+  EXPECT_EQ(car->hinges[0]->connectedBody(), root.getComponent<engine::Rigidbody2D>());
+  EXPECT_NE(root.getComponent<FinishLog>(), nullptr);
 
   engine::GameObject* head = root.find("driver/head");
   ASSERT_NE(head, nullptr);
-  auto* driverHead = head->getComponent<headhuman>();
+  auto* driverHead = head->getComponent<DriverHead>();
   ASSERT_NE(driverHead, nullptr);
-  EXPECT_TRUE(driverHead->isFree);
-  ASSERT_TRUE(driverHead->cicleCheck);
-  EXPECT_EQ(&driverHead->cicleCheck->gameObject(), head);
-  EXPECT_TRUE(driverHead->cicleCheck->isTrigger());
-  ASSERT_TRUE(driverHead->adPlay);
-  EXPECT_EQ(driverHead->adPlay->clip.name, "drivercry");
-  EXPECT_FALSE(driverHead->adPlay->playOnAwake);
+  EXPECT_TRUE(driverHead->isSurvivalVehicle);
+  ASSERT_TRUE(driverHead->headTrigger);
+  EXPECT_EQ(&driverHead->headTrigger->gameObject(), head);
+  EXPECT_TRUE(driverHead->headTrigger->isTrigger());
+  ASSERT_TRUE(driverHead->crySource);
+  EXPECT_EQ(driverHead->crySource->clip.name, "drivercry");
+  EXPECT_FALSE(driverHead->crySource->playOnAwake);
   EXPECT_EQ(driverHead->blood.path, "Effects/blood");
 }
 
@@ -85,7 +85,7 @@ std::set<const b2Body*> bodiesOf(const engine::GameObject& root) {
   std::vector<engine::Rigidbody2D*> bodies;
   root.getComponentsInChildren(bodies);
   std::set<const b2Body*> out;
-  for (auto* rb : bodies) out.insert(rb->box2dBody());
+  for (auto* knockBackBody : bodies) out.insert(knockBackBody->box2dBody());
   return out;
 }
 
@@ -93,12 +93,12 @@ TEST_P(EveryVehicle, StandsStillOnItsWheelsAndItsPartsNeverTouch) {
   GameHarness h;
   startLevel(h, GetParam());
   h.run("frames 120");
-  PlayerControler* car = vehicleIn(h);
+  SurvivalVehicle* car = vehicleIn(h);
   ASSERT_NE(car, nullptr);
   engine::GameObject& root = car->gameObject();
   EXPECT_NEAR(root.rotation(), 0, 3) << "level on flat ground";
   EXPECT_LT(car->gameObject().getComponent<engine::Rigidbody2D>()->velocity().length(), 0.1f);
-  EXPECT_FALSE(headhuman::isPlayerDie);
+  EXPECT_FALSE(DriverHead::isPlayerDie);
   const auto own = bodiesOf(root);
   EXPECT_EQ(own.size(), 4u) << "body, two wheels, driver";
   int wheelsOnGround = 0;
@@ -176,7 +176,7 @@ TEST(Garage, AVehicleNumberWithoutATemplateLeavesTheLevelWithoutAVehicle) {
   EXPECT_EQ(vehicleIn(h), nullptr);
   EXPECT_TRUE(logged(h, "Player/player9"));
   EXPECT_EQ(h.value("print state")["scene"], "lv1") << "the level itself runs on";
-  ShopFreeControler::sendIdPlayer = 0;
+  Garage::sendIdPlayer = 0;
 }
 
 TEST(Garage, AWheelReferenceToAJointThatIsNotThereIsAClearContentError) {

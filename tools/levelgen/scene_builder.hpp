@@ -16,7 +16,7 @@ namespace levelgen {
 
 // The shared objects of every level scene: {"objects": [...]}. Survival levels share
 // levels/frame.json; killer maps and bonus races levels/arenaframe.json, which a bonus race gets with
-// its match controller's `isBonusGame` set and its retry buttons drawing a new race.
+// its match controller's `isBonusRace` set and its retry buttons drawing a new race.
 engine::Result<Json> loadFrame(const std::filesystem::path& contentDir);
 engine::Result<Json> loadFrame(const std::filesystem::path& contentDir, LevelMode mode);
 

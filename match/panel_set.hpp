@@ -1,0 +1,69 @@
+#pragma once
+// The one shared set of result and pause panels of the whole process: survival win, killer win, fail,
+// pause and the coin-reward notice. It never decides anything about a match: the match code asks for
+// a configured panel (its button actions and texts), shows the panel it gets back and keeps it.
+// Configuring one panel removes the code-attached actions of all the others.
+#include <array>
+#include <functional>
+#include <string>
+
+#include "foundation/game_mode.hpp"
+#include "platform/core/component.hpp"
+#include "platform/core/ref.hpp"
+
+namespace engine {
+template <class T>
+class TypeBuilder;
+}  // namespace engine
+
+namespace engine {
+class Button;
+class ComponentRegistry;
+class Text;
+}  // namespace engine
+
+class PanelSet : public engine::Component {
+ public:
+  // Its content binding: the names scene files use for the type, its fields and handlers.
+  static void bind(engine::TypeBuilder<PanelSet>& type);
+
+  using Action = std::function<void()>;
+
+  // Finds the panel set in the loaded scenes, or copies it from the template "Canvas"; keeps it
+  // alive across scene loads. Later calls return it directly.
+  static PanelSet* Instance();
+
+  // Looks every panel, button and label up by its path and hides the four run panels.
+  void Init();
+
+  GameMode getGameMode() const { return gameMode; }
+  // A different mode is stored and drops every code-attached action; the same mode changes nothing.
+  void setGameMode(GameMode value);
+
+  engine::GameObject* configureSurvivalWin(Action actHome, Action actNext, const std::string& score);
+  engine::GameObject* configureKillerWin(Action actLevel, Action actTry, Action actX2Coins,
+                                         const std::array<std::string, 5>& str);
+  engine::GameObject* configurePause(Action actPlay, Action actTry, Action actHome);
+  engine::GameObject* configureFail(Action actHome, Action actTry);
+  engine::GameObject* configureRewardNotice(const std::string& strReward);
+
+  void awake() override;
+
+ private:
+  void clearCodeActions();
+  // Tells the host bridge about a UI event, when there is one.
+  void reportUiEvent(const char* name);
+
+  engine::ObjectRef GameWin, GameFail, GamePause, GameWinKillerMode, RewardedPanel;
+  engine::Ref<engine::Text> RewardedPanelText;
+  engine::Ref<engine::Button> GameWinKiller_Level, GameWinKiller_Try, GameWinKiller_x2Coins;
+  engine::Ref<engine::Text> GameWinKiller_Score, GameWinKiller_CoinCollect, GameWinKiller_HitBody, GameWinKiller_Kill,
+      GameWinKiller_X2CoinBonus;
+  engine::Ref<engine::Button> GameWin_Menu, GameWin_Next;
+  engine::Ref<engine::Text> GameWin_Score;
+  engine::Ref<engine::Button> GamePause_Play, GamePause_Try, GamePause_Home;
+  engine::Ref<engine::Button> GameFail_Menu, GameFail_Try;
+  GameMode gameMode = GameMode::None;
+
+  static inline engine::Ref<PanelSet> instance;
+};
