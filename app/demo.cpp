@@ -11,9 +11,9 @@
 
 #include "foundation/process_statics.hpp"
 #include "game/autopilot/level_run.hpp"
-#include "match/canvas_panel_single.hpp"
-#include "match/game_controler.hpp"
-#include "menus/shop_free_controler.hpp"
+#include "match/panel_set.hpp"
+#include "match/survival_match.hpp"
+#include "menus/garage.hpp"
 #include "platform/content/component_registry.hpp"
 
 namespace stickdrive {

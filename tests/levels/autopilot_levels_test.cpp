@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "game/autopilot/level_run.hpp"
-#include "match/game_controler.hpp"
-#include "menus/shop_free_controler.hpp"
-#include "targets/headhuman.hpp"
+#include "match/survival_match.hpp"
+#include "menus/garage.hpp"
+#include "targets/driver_head.hpp"
 #include "tests/support/game_harness.hpp"
-#include "vehicles/player_controler.hpp"
+#include "vehicles/survival_vehicle.hpp"
 
 namespace {
 
