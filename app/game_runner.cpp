@@ -14,6 +14,7 @@
 #include "game/autopilot/autopilot_commands.hpp"
 #include "platform/automation/driver.hpp"
 #include "platform/core/log.hpp"
+#include "platform/core/temp_folder.hpp"
 #include "platform/physics/physics_world.hpp"
 #include "platform/prefs/data_dir.hpp"
 #include "platform/render/sdl/window.hpp"
@@ -75,20 +76,6 @@ int checkContent(const fs::path& contentDir) {
   return errors.empty() ? 0 : 1;
 }
 
-// A replay runs on a store of its own in a fresh folder: re-simulating a run must not pay its coins
-// again, nor touch anything else the player owns.
-struct ScratchFolder {
-  fs::path path;
-  ScratchFolder() {
-    std::string pattern = (fs::temp_directory_path() / "stickdrive-replay-XXXXXX").string();
-    if (char* made = ::mkdtemp(pattern.data())) path = made;
-  }
-  ~ScratchFolder() {
-    std::error_code ec;
-    if (!path.empty()) fs::remove_all(path, ec);
-  }
-};
-
 }  // namespace
 
 int runGame(const Options& options, const char* argv0) {
@@ -97,7 +84,9 @@ int runGame(const Options& options, const char* argv0) {
   if (options.checkContent) return checkContent(contentDir);
 
   std::optional<engine::replay::Replay> replay;
-  std::unique_ptr<ScratchFolder> scratch;
+  // A replay runs on a store of its own in a fresh folder: re-simulating a run must not pay its coins
+  // again, nor touch anything else the player owns.
+  std::optional<engine::TempFolder> scratch;
   if (options.replay) {
     auto read = engine::replay::readReplay(*options.replay, STICKDRIVE_VERSION);
     if (!read) {
@@ -105,16 +94,17 @@ int runGame(const Options& options, const char* argv0) {
       return 1;
     }
     replay = std::move(read).value();
-    scratch = std::make_unique<ScratchFolder>();
-    if (scratch->path.empty()) {
-      std::fprintf(stderr, "stickdrive: cannot make a scratch folder to replay in\n");
+    auto made = engine::TempFolder::make("replay");
+    if (!made) {
+      std::fprintf(stderr, "stickdrive: cannot replay: %s\n", made.error().c_str());
       return 1;
     }
+    scratch.emplace(std::move(made).value());
   }
 
   engine::RuntimeOptions ro;
   ro.contentDir = contentDir;
-  const fs::path dataDir = scratch ? scratch->path : options.dataDir ? *options.dataDir : engine::defaultDataDir();
+  const fs::path dataDir = scratch ? scratch->path() : options.dataDir ? *options.dataDir : engine::defaultDataDir();
   ro.dataDir = dataDir;
   if (scratch) ro.logFile = false;
   ro.hostName = options.host;

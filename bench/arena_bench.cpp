@@ -9,22 +9,16 @@
 // and a mean of 0.3 ms or less; the whole run at 150 times real time or more.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "game/autopilot/level_run.hpp"
-#include "game/register_game.hpp"
+#include "game/headless_game.hpp"
 #include "platform/core/log.hpp"
 #include "platform/physics/physics_world.hpp"
-#include "platform/runtime/runtime.hpp"
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -32,25 +26,13 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kVehicle = 4;  // the six-wheeler, which drives the last stand to its flag
 
-struct Game {
-  fs::path data = fs::temp_directory_path() / ("stickdrive-bench-arena-" + std::to_string(::getpid()));
-  std::unique_ptr<engine::Runtime> runtime;
-  Game() {
-    engine::Log::setStderrEnabled(false);
-    engine::RuntimeOptions options;
-    options.contentDir = STICKDRIVE_CONTENT_DIR;
-    options.dataDir = data;
-    options.logFile = false;
-    options.seed = 1;
-    auto made = engine::Runtime::create(std::move(options), registerGameComponents);
-    if (made) runtime = std::move(made).value();
-  }
-  ~Game() {
-    runtime.reset();
-    std::error_code ec;
-    fs::remove_all(data, ec);
-  }
-};
+// The game on the shipped content.
+engine::Result<HeadlessGame> startGame() {
+  engine::Log::setStderrEnabled(false);
+  HeadlessGameSettings settings;
+  settings.contentDir = STICKDRIVE_CONTENT_DIR;
+  return HeadlessGame::start(std::move(settings));
+}
 
 // Milliseconds at a fraction of the sorted frames (1: the worst).
 double percentileMs(std::vector<double>& v, double p) {
@@ -72,9 +54,9 @@ int longestContactList(const b2World& world) {
 
 void BM_KillerMapRun(benchmark::State& state) {
   const std::string map = "map" + std::to_string(state.range(0));
-  Game game;
-  if (!game.runtime) return state.SkipWithError("the game did not start");
-  engine::Runtime& rt = *game.runtime;
+  auto game = startGame();
+  if (!game) return state.SkipWithError(game.error().c_str());
+  engine::Runtime& rt = game->runtime();
   std::vector<double> engineFrames, box2dFrames;
   double engineSeconds = 0, box2dSeconds = 0, gameSeconds = 0, wallSeconds = 0, countingSeconds = 0;
   int contactsMost = 0, touchingMost = 0, listMost = 0, bodiesMost = 0;

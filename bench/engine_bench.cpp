@@ -12,6 +12,7 @@
 #include "platform/content/component_registry.hpp"
 #include "platform/content/content_library.hpp"
 #include "platform/core/engine.hpp"
+#include "platform/core/temp_folder.hpp"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -35,8 +36,11 @@ void BM_FrameWith1000UpdatingObjects(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameWith1000UpdatingObjects)->Unit(benchmark::kMicrosecond);
 
-fs::path writeBigScene() {
-  const fs::path root = fs::temp_directory_path() / ("stickdrive-bench-" + std::to_string(::getpid()));
+// A content folder of one scene, "big": a hundred groups of nine spinning boxes.
+TempFolder writeBigScene() {
+  auto made = TempFolder::make("bench-scene");
+  if (!made) std::exit(1);
+  TempFolder root = std::move(made).value();
   fs::create_directories(root / "scenes");
   std::ofstream out(root / "scenes" / "big.json");
   out << "{\"objects\": [";
@@ -53,8 +57,8 @@ fs::path writeBigScene() {
 
 void BM_Load1000ObjectScene(benchmark::State& state) {
   ComponentRegistry::global().add<Spinner>("Spinner").field("speed", &Spinner::speed);
-  const fs::path root = writeBigScene();
-  ContentLibrary library(root);
+  const TempFolder root = writeBigScene();
+  ContentLibrary library(root.path());
   Engine engine;
   engine.setSceneSource(&library);
   if (!engine.loadSceneNow("big").ok()) state.SkipWithError("the scene did not load");
@@ -62,13 +66,13 @@ void BM_Load1000ObjectScene(benchmark::State& state) {
     auto r = engine.loadSceneNow("big");
     benchmark::DoNotOptimize(r);
   }
-  fs::remove_all(root);
 }
 BENCHMARK(BM_Load1000ObjectScene)->Unit(benchmark::kMillisecond);
 
 void BM_ProcessStartToFirstHeadlessFrame(benchmark::State& state) {
-  const fs::path data = fs::temp_directory_path() / ("stickdrive-bench-data-" + std::to_string(::getpid()));
-  const std::string dataArg = data.string();
+  auto data = TempFolder::make("bench-data");
+  if (!data) return state.SkipWithError(data.error().c_str());
+  const std::string dataArg = data->path().string();
   // The game's own first scene from the shipped content, as a player starts it: the store opened,
   // the menu and its templates read, built and run for a frame.
   for (auto _ : state) {
@@ -85,7 +89,6 @@ void BM_ProcessStartToFirstHeadlessFrame(benchmark::State& state) {
       break;
     }
   }
-  fs::remove_all(data);
 }
 BENCHMARK(BM_ProcessStartToFirstHeadlessFrame)->Unit(benchmark::kMillisecond)->Iterations(20);
 

@@ -3,7 +3,6 @@
 // load of a level in a session does), and the headless speed of a whole survival run of that level
 // driven by the autopilot, in game seconds per wall-clock second. Target: 300 times real time.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -11,10 +10,9 @@
 #include <string>
 
 #include "game/autopilot/level_run.hpp"
-#include "game/register_game.hpp"
+#include "game/headless_game.hpp"
 #include "platform/core/log.hpp"
 #include "platform/render/null/null_renderer.hpp"
-#include "platform/runtime/runtime.hpp"
 
 namespace fs = std::filesystem;
 
@@ -35,34 +33,21 @@ std::string largestLevel() {
   return best;
 }
 
-struct Game {
-  fs::path data = fs::temp_directory_path() / ("stickdrive-bench-game-" + std::to_string(::getpid()));
-  std::unique_ptr<engine::Runtime> runtime;
-  explicit Game(bool drawWorld = false) {
-    engine::Log::setStderrEnabled(false);
-    engine::RuntimeOptions options;
-    // The control: the world drawn every frame into a renderer that shows nothing, as headless runs
-    // did before they skipped it.
-    if (drawWorld) options.renderer = std::make_unique<engine::NullRenderer>();
-    options.contentDir = STICKDRIVE_CONTENT_DIR;
-    options.dataDir = data;
-    options.logFile = false;
-    options.seed = 1;
-    auto made = engine::Runtime::create(std::move(options), registerGameComponents);
-    if (made) runtime = std::move(made).value();
-  }
-  ~Game() {
-    runtime.reset();
-    std::error_code ec;
-    fs::remove_all(data, ec);
-  }
-};
+// The game on the shipped content. The control draws the world every frame into a renderer that
+// shows nothing, as headless runs did before they skipped it.
+engine::Result<HeadlessGame> startGame(bool drawWorld = false) {
+  engine::Log::setStderrEnabled(false);
+  HeadlessGameSettings settings;
+  settings.contentDir = STICKDRIVE_CONTENT_DIR;
+  if (drawWorld) settings.renderer = std::make_unique<engine::NullRenderer>();
+  return HeadlessGame::start(std::move(settings));
+}
 
 void BM_ColdLoadOfLargestLevel(benchmark::State& state) {
   const std::string level = largestLevel();
-  Game game;
-  if (!game.runtime) return state.SkipWithError("the game did not start");
-  engine::Runtime& rt = *game.runtime;
+  auto game = startGame();
+  if (!game) return state.SkipWithError(game.error().c_str());
+  engine::Runtime& rt = game->runtime();
   for (auto _ : state) {
     state.PauseTiming();
     // Back to the menu, with nothing of the content kept: the load reads every file again.
@@ -78,13 +63,13 @@ BENCHMARK(BM_ColdLoadOfLargestLevel)->Unit(benchmark::kMillisecond)->Iterations(
 
 void BM_HeadlessSurvivalRun(benchmark::State& state) {
   const std::string level = largestLevel();
-  Game game(state.range(0) != 0);
-  if (!game.runtime) return state.SkipWithError("the game did not start");
+  auto game = startGame(state.range(0) != 0);
+  if (!game) return state.SkipWithError(game.error().c_str());
   double gameSeconds = 0, wallSeconds = 0;
   std::string outcome;
   for (auto _ : state) {
     const auto t0 = std::chrono::steady_clock::now();
-    const autopilot::RunResult run = autopilot::runLevel(*game.runtime, level, 0);
+    const autopilot::RunResult run = autopilot::runLevel(game->runtime(), level, 0);
     wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     if (!run.error.empty()) return state.SkipWithError(run.error.c_str());
     gameSeconds += run.time;

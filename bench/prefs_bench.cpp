@@ -7,38 +7,35 @@
 // the writer never catches its breath. Target: a mean under 5 µs on the game thread and no frame
 // over 1 ms, on the disk as in memory.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 #include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <thread>
 #include <vector>
 
+#include "platform/core/temp_folder.hpp"
 #include "platform/prefs/pref_store.hpp"
 
 namespace {
 
+// A store of its own in a fresh folder under `parent`.
 class ScratchStore {
  public:
   explicit ScratchStore(const std::filesystem::path& parent) {
-    std::string pattern = (parent / "stickdrive-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) return;
-    dir_ = pattern;
-    auto opened = engine::PrefStore::open(dir_ / "prefs.sqlite");
+    auto made = engine::TempFolder::make("bench", parent);
+    if (!made) return;
+    folder_.emplace(std::move(made).value());
+    auto opened = engine::PrefStore::open(*folder_ / "prefs.sqlite");
     if (opened) store_ = std::move(opened).value();
-  }
-  ~ScratchStore() {
-    store_.reset();
-    std::error_code ec;
-    if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
   }
   engine::PrefStore* get() { return store_.get(); }
 
  private:
-  std::filesystem::path dir_;
-  std::unique_ptr<engine::PrefStore> store_;
+  std::optional<engine::TempFolder> folder_;
+  std::unique_ptr<engine::PrefStore> store_;  // closes before its folder goes
 };
 
 struct Run {
@@ -81,7 +78,7 @@ void BM_GameThreadCostPerFrame(benchmark::State& state) {
   const auto spacing = std::chrono::microseconds(state.range(1));
   state.SetLabel(std::string(where == kDisk ? "disk" : "memory") + (spacing.count() ? ", paced" : ", back to back"));
   for (auto _ : state) {
-    ScratchStore scratch(where == kDisk ? std::filesystem::temp_directory_path() : "/dev/shm");
+    ScratchStore scratch(where == kDisk ? std::filesystem::path() : std::filesystem::path("/dev/shm"));
     if (!scratch.get()) return state.SkipWithError("cannot open a store in the scratch folder");
     Run run;
     std::vector<double> micros(kFrames);

@@ -4,41 +4,36 @@
 
 #include <filesystem>
 
-#include "game/register_game.hpp"
+#include "game/headless_game.hpp"
 #include "platform/replay/replay_system.hpp"
-#include "platform/runtime/runtime.hpp"
 #include "services/run_replays.hpp"
 
 namespace fs = std::filesystem;
 
 namespace {
 
+// Two seconds into lv12 at full gas, the run recorded or not.
 struct Level {
-  fs::path data = fs::temp_directory_path() / ("stickdrive-replay-bench-" + std::to_string(::getpid()));
-  std::unique_ptr<engine::Runtime> runtime;
-  explicit Level(bool record) {
-    engine::RuntimeOptions o;
-    o.contentDir = STICKDRIVE_CONTENT_DIR;
-    o.dataDir = data;
-    o.seed = 1;
-    o.logFile = false;
-    runtime = std::move(engine::Runtime::create(std::move(o), registerGameComponents)).value();
-    RunReplays::install(*runtime, "bench", false).setRecording(record);
-    (void)runtime->engine().loadSceneNow("menu");
-    runtime->frame();
-    (void)runtime->engine().loadSceneNow("lv12");
-    runtime->engine().input().push(engine::ControlEvent{"gas", true});
-    for (int i = 0; i < 120; ++i) runtime->frame();
+  HeadlessGame game;
+  engine::Runtime& runtime() { return game.runtime(); }
+  explicit Level(bool record) : game(start()) {
+    RunReplays::install(runtime(), "bench", false).setRecording(record);
+    (void)game.engine().loadSceneNow("menu");
+    game.frames(1);
+    (void)game.engine().loadSceneNow("lv12");
+    game.engine().input().push(engine::ControlEvent{"gas", true});
+    game.frames(120);
   }
-  ~Level() {
-    runtime.reset();
-    fs::remove_all(data);
+  static HeadlessGame start() {
+    HeadlessGameSettings settings;
+    settings.contentDir = STICKDRIVE_CONTENT_DIR;
+    return std::move(HeadlessGame::start(std::move(settings))).value();
   }
 };
 
 void BM_HashLevelState(benchmark::State& state) {
   Level level(false);
-  for (auto _ : state) benchmark::DoNotOptimize(engine::replay::hashState(level.runtime->engine(), {}));
+  for (auto _ : state) benchmark::DoNotOptimize(engine::replay::hashState(level.runtime().engine(), {}));
 }
 BENCHMARK(BM_HashLevelState)->Unit(benchmark::kMicrosecond);
 
@@ -61,7 +56,7 @@ BENCHMARK(BM_EncodeDecodeGoldenRun)->Unit(benchmark::kMicrosecond);
 
 void BM_LevelFrame(benchmark::State& state) {
   Level level(state.range(0) != 0);
-  for (auto _ : state) level.runtime->frame();
+  for (auto _ : state) level.runtime().frame();
 }
 BENCHMARK(BM_LevelFrame)->Arg(0)->Arg(1)->ArgName("recording")->Unit(benchmark::kMicrosecond);
 

@@ -2,51 +2,44 @@
 // with the process services placed as the menu holds them, against the same frame without them.
 // The analytics read and write two floats of the store every frame.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
-#include "game/register_game.hpp"
+#include "game/headless_game.hpp"
 #include "platform/core/log.hpp"
-#include "platform/runtime/runtime.hpp"
+#include "platform/core/temp_folder.hpp"
 
 namespace fs = std::filesystem;
 
 namespace {
 
+// The game on a content folder of one scene, "home", that holds the process services or nothing.
 class ScratchGame {
  public:
   explicit ScratchGame(bool withServices) {
-    std::string pattern = (fs::temp_directory_path() / "stickdrive-services-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) return;
-    dir_ = pattern;
-    const fs::path content = dir_ / "content";
+    auto made = engine::TempFolder::make("services-bench");
+    if (!made) return;
+    content_.emplace(std::move(made).value());
+    const fs::path content = content_->path();
     fs::create_directories(content / "scenes");
     fs::create_directories(content / "resources" / "Services");
     fs::copy_file(fs::path(STICKDRIVE_CONTENT_DIR) / "resources" / "Services" / "services.json",
                   content / "resources" / "Services" / "services.json");
     std::ofstream(content / "scenes" / "home.json")
         << (withServices ? R"({"objects": [{"template": "Services/services"}]})" : R"({"objects": []})");
-    engine::RuntimeOptions o;
-    o.contentDir = content;
-    o.dataDir = dir_ / "data";
-    o.logFile = false;
-    auto made = engine::Runtime::create(std::move(o), registerGameComponents);
-    if (!made) return;
-    runtime_ = std::move(made).value();
-    if (!runtime_->engine().loadSceneNow("home").ok()) runtime_.reset();
+    HeadlessGameSettings settings;
+    settings.contentDir = content;
+    auto game = HeadlessGame::start(std::move(settings));
+    if (!game || !game->engine().loadSceneNow("home").ok()) return;
+    game_.emplace(std::move(game).value());
   }
-  ~ScratchGame() {
-    runtime_.reset();
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
-  engine::Runtime* get() { return runtime_.get(); }
+  engine::Runtime* get() { return game_ ? &game_->runtime() : nullptr; }
 
  private:
-  fs::path dir_;
-  std::unique_ptr<engine::Runtime> runtime_;
+  std::optional<engine::TempFolder> content_;
+  std::optional<HeadlessGame> game_;  // goes before its content folder
 };
 
 void frames(benchmark::State& state, bool withServices) {

@@ -6,11 +6,10 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <memory>
+#include <optional>
 
 #include "fuzz/fuzz_scratch.hpp"
-#include "game/register_game.hpp"
-#include "platform/runtime/runtime.hpp"
+#include "game/headless_game.hpp"
 
 namespace fs = std::filesystem;
 
@@ -18,7 +17,7 @@ namespace {
 
 struct World {
   fs::path content;
-  std::unique_ptr<engine::Runtime> runtime;
+  std::optional<HeadlessGame> game;
 };
 
 // Made once and kept to the end of the process, never destroyed: the engine's own statics (made
@@ -35,24 +34,19 @@ World& world() {
     const char wrapper[] = R"({"objects": [{"template": "Fuzz/fuzz"}]})";
     fuzz::writeFile(made->content / "scenes" / "fuzzinstance.json", reinterpret_cast<const unsigned char*>(wrapper),
                     sizeof wrapper - 1);
-    engine::RuntimeOptions options;
-    options.contentDir = made->content;
-    options.dataDir = root / "data";
-    options.logFile = false;
-    options.seed = 1;
-    auto rt = engine::Runtime::create(std::move(options), registerGameComponents);
-    if (!rt) std::abort();
-    made->runtime = std::move(rt).value();
+    HeadlessGameSettings settings;
+    settings.contentDir = made->content;
+    settings.dataDir = root / "data";
+    auto game = HeadlessGame::start(std::move(settings));
+    if (!game) std::abort();
+    made->game.emplace(std::move(game).value());
     return made;
   }();
   return w;
 }
 
-void loadAndRun(engine::Runtime& rt, const char* scene) {
-  if (rt.engine().loadSceneNow(scene)) {
-    rt.frame();
-    rt.frame();
-  }
+void loadAndRun(HeadlessGame& game, const char* scene) {
+  if (game.engine().loadSceneNow(scene)) game.frames(2);
 }
 
 }  // namespace
@@ -61,8 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   World& w = world();
   fuzz::writeFile(w.content / "scenes" / "fuzz.json", data, size);
   fuzz::writeFile(w.content / "resources" / "Fuzz" / "fuzz.json", data, size);
-  w.runtime->content().clearCache();
-  loadAndRun(*w.runtime, "fuzz");
-  loadAndRun(*w.runtime, "fuzzinstance");
+  w.game->runtime().content().clearCache();
+  loadAndRun(*w.game, "fuzz");
+  loadAndRun(*w.game, "fuzzinstance");
   return 0;
 }

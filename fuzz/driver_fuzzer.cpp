@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "fuzz/fuzz_scratch.hpp"
-#include "game/register_game.hpp"
+#include "game/headless_game.hpp"
 #include "platform/automation/driver.hpp"
 
 namespace fs = std::filesystem;
@@ -70,16 +70,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fs::remove_all(data_dir, ec);
   std::ostringstream out;
   engine::EventStream events(out);
-  engine::RuntimeOptions options;
-  options.contentDir = fuzz::shippedContent();
-  options.dataDir = data_dir;
-  options.logFile = false;
-  options.seed = 1;
-  options.hostTransport = engine::makeDriverHostTransport(events);
-  auto rt = engine::Runtime::create(std::move(options), registerGameComponents);
-  if (!rt) std::abort();
+  HeadlessGameSettings settings;
+  settings.contentDir = fuzz::shippedContent();
+  settings.dataDir = data_dir;
+  settings.host = engine::makeDriverHostTransport(events);
+  auto game = HeadlessGame::start(std::move(settings));
+  if (!game) std::abort();
   std::istringstream in(script);
-  engine::Driver driver(**rt, events);
+  engine::Driver driver(game->runtime(), events);
   driver.run(in, false);
   return 0;
 }

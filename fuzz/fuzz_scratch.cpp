@@ -1,7 +1,5 @@
 #include "fuzz/fuzz_scratch.hpp"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -9,38 +7,24 @@
 #include <string>
 
 #include "platform/core/log.hpp"
+#include "platform/core/temp_folder.hpp"
 
 namespace fuzz {
 
-namespace {
-struct Folders {
-  std::map<std::string, std::filesystem::path, std::less<>> made;
-  ~Folders() {
-    std::error_code ec;
-    for (auto& [name, path] : made) std::filesystem::remove_all(path, ec);
-  }
-};
-Folders& folders() {
-  static Folders all;
-  return all;
-}
-}  // namespace
-
 const std::filesystem::path& scratch(std::string_view name) {
-  auto& made = folders().made;
-  if (auto it = made.find(name); it != made.end()) return it->second;
+  // Kept to the end of the process, and removed then.
+  static std::map<std::string, engine::TempFolder, std::less<>> made;
+  if (auto it = made.find(name); it != made.end()) return it->second.path();
   // In memory where the machine has it: the store syncs its file on every commit.
   std::error_code ec;
   const std::filesystem::path memory = "/dev/shm";
-  auto path = (std::filesystem::is_directory(memory, ec) ? memory : std::filesystem::temp_directory_path()) /
-              ("stickdrive-fuzz-" + std::string(name) + "-" + std::to_string(getpid()));
-  std::filesystem::remove_all(path, ec);
-  std::filesystem::create_directories(path, ec);
-  if (ec) {
-    std::fprintf(stderr, "fuzz: cannot make %s: %s\n", path.c_str(), ec.message().c_str());
+  auto folder =
+      engine::TempFolder::make("fuzz-" + std::string(name), std::filesystem::is_directory(memory, ec) ? memory : "");
+  if (!folder) {
+    std::fprintf(stderr, "fuzz: %s\n", folder.error().c_str());
     std::abort();
   }
-  return made.emplace(std::string(name), path).first->second;
+  return made.emplace(std::string(name), std::move(folder).value()).first->second.path();
 }
 
 void writeFile(const std::filesystem::path& file, const unsigned char* data, std::size_t size) {

@@ -7,8 +7,8 @@
 
 namespace fuzz {
 
-// A fresh folder of this process's own ("stickdrive-fuzz-<name>-<pid>" in /dev/shm, else the temporary folder), made on
-// first use.
+// A fresh folder of this process's own ("stickdrive-fuzz-<name>-XXXXXX" in /dev/shm, else in the
+// temporary folder), made on first use.
 const std::filesystem::path& scratch(std::string_view name);
 
 // Writes the bytes to the file, making its folder; aborts if it cannot (the fuzzer's own fault).

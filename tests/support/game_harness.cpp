@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "game/register_game.hpp"
-
 namespace fs = std::filesystem;
 using nlohmann::json;
 
@@ -20,44 +18,45 @@ GameHarness::GameHarness(Settings settings) : settings_(std::move(settings)) {
 
 GameHarness::~GameHarness() {
   driver_.reset();
-  runtime_.reset();
+  game_.reset();
 }
 
 void GameHarness::start() {
   stream_ = std::make_unique<engine::EventStream>(out_);
-  engine::RuntimeOptions o;
-  o.contentDir = settings_.contentDir;
-  o.dataDir = settings_.dataDir;
-  o.seed = settings_.seed;
-  o.logFile = false;
-  o.hostTransport = engine::makeDriverHostTransport(*stream_);
-  if (!settings_.today.empty()) o.today = engine::parseIsoDate(settings_.today);
-  auto made = engine::Runtime::create(std::move(o), registerGameComponents);
+  HeadlessGameSettings s;
+  s.contentDir = settings_.contentDir;
+  s.dataDir = settings_.dataDir;
+  s.seed = settings_.seed;
+  s.host = engine::makeDriverHostTransport(*stream_);
+  if (!settings_.today.empty()) s.today = engine::parseIsoDate(settings_.today);
+  auto made = HeadlessGame::start(std::move(s));
   if (!made) {
     ADD_FAILURE() << made.error();
     std::abort();
   }
-  runtime_ = std::move(made).value();
-  driver_ = std::make_unique<engine::Driver>(*runtime_, *stream_);
+  game_.emplace(std::move(made).value());
+  driver_ = std::make_unique<engine::Driver>(runtime(), *stream_);
   if (!settings_.firstScene.empty()) {
-    if (auto r = runtime_->engine().loadSceneNow(settings_.firstScene); !r) ADD_FAILURE() << r.error();
+    if (auto r = engine().loadSceneNow(settings_.firstScene); !r) ADD_FAILURE() << r.error();
   }
   take();
 }
 
-void GameHarness::restart() {
+void GameHarness::stop() {
   driver_.reset();
-  if (auto r = runtime_->close(); !r) ADD_FAILURE() << r.error();
-  runtime_.reset();
+  if (auto r = runtime().close(); !r) ADD_FAILURE() << r.error();
+  game_.reset();
+}
+
+void GameHarness::restart() {
+  stop();
   start();
 }
 
 void GameHarness::restart(Settings next) {
   next.dataDir = settings_.dataDir;
   if (next.contentDir.empty()) next.contentDir = settings_.contentDir;
-  driver_.reset();
-  if (auto r = runtime_->close(); !r) ADD_FAILURE() << r.error();
-  runtime_.reset();
+  stop();
   settings_ = std::move(next);
   start();
 }

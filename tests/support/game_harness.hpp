@@ -5,10 +5,12 @@
 #include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "game/headless_game.hpp"
 #include "platform/automation/driver.hpp"
 #include "platform/runtime/runtime.hpp"
 #include "tests/support/scratch_folder.hpp"
@@ -29,8 +31,8 @@ class GameHarness {
   GameHarness(const GameHarness&) = delete;
   GameHarness& operator=(const GameHarness&) = delete;
 
-  engine::Runtime& runtime() { return *runtime_; }
-  engine::Engine& engine() { return runtime_->engine(); }
+  engine::Runtime& runtime() { return game_->runtime(); }
+  engine::Engine& engine() { return game_->engine(); }
   const std::filesystem::path& dataDir() const { return settings_.dataDir; }
 
   // Runs driver commands (one a line). Fails the current test on a command error unless allowed.
@@ -43,11 +45,11 @@ class GameHarness {
   const std::vector<nlohmann::json>& events() const { return events_; }
   std::vector<std::string> hostMessages() const;  // texts sent to the host, in order
   std::vector<std::string> logLines() const;
-  std::vector<std::string> sounds() const;
+  std::vector<std::string> sounds() const;  // sound events as "op source clip" ("clip" when named)
   // Short questions tests ask again and again.
   bool active(const std::string& path);  // whether the object at `path` is active in the scene
   float timeScale();
-  std::string scene();  // the name of the loaded scene  // sound events as "op source clip" ("clip" when named)
+  std::string scene();  // the name of the loaded scene
   void clearEvents() { events_.clear(); }
 
   // Ends this "process" (store committed) and starts a new one on the same data folder.
@@ -59,13 +61,14 @@ class GameHarness {
 
  private:
   void start();
+  void stop();  // the store committed and closed, as at the end of a process
   std::vector<nlohmann::json> take();
 
   Settings settings_;
   std::unique_ptr<ScratchFolder> scratch_;  // holds the data folder unless the settings name one
   std::ostringstream out_;
   std::unique_ptr<engine::EventStream> stream_;
-  std::unique_ptr<engine::Runtime> runtime_;
+  std::optional<HeadlessGame> game_;
   std::unique_ptr<engine::Driver> driver_;
   std::vector<nlohmann::json> events_;
   std::size_t read_ = 0;

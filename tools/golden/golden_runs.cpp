@@ -1,17 +1,14 @@
 #include "tools/golden/golden_runs.hpp"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <fstream>
 #include <sstream>
 
 #include "foundation/process_statics.hpp"
-#include "game/autopilot/autopilot_system.hpp"
-#include "game/register_game.hpp"
+#include "game/autopilot/autopilot_commands.hpp"
+#include "game/headless_game.hpp"
 #include "platform/automation/driver.hpp"
 #include "platform/replay/replay_system.hpp"
-#include "platform/runtime/runtime.hpp"
 #include "services/run_replays.hpp"
 
 namespace golden {
@@ -31,29 +28,16 @@ engine::Result<engine::replay::Replay> record(const fs::path& script, const fs::
                                               const std::string& version) {
   std::ifstream in(script);
   if (!in) return engine::fail("cannot read the golden script " + script.string());
-  std::string pattern = (fs::temp_directory_path() / "stickdrive-golden-XXXXXX").string();
-  if (!::mkdtemp(pattern.data())) return engine::fail("cannot make a scratch folder");
-  const fs::path scratch = pattern;
-  struct Cleanup {
-    fs::path dir;
-    ~Cleanup() {
-      std::error_code ec;
-      fs::remove_all(dir, ec);
-    }
-  } cleanup{scratch};
-
   std::ostringstream out;
   engine::EventStream events(out);
-  engine::RuntimeOptions o;
-  o.contentDir = contentDir;
-  o.dataDir = scratch;
-  o.seed = kSeed;
-  o.today = engine::parseIsoDate(kToday);
-  o.logFile = false;
-  o.hostTransport = engine::makeDriverHostTransport(events);
-  auto made = engine::Runtime::create(std::move(o), registerGameComponents);
-  if (!made) return engine::fail(made.error());
-  engine::Runtime& runtime = **made;
+  HeadlessGameSettings settings;
+  settings.contentDir = contentDir;
+  settings.seed = kSeed;
+  settings.today = engine::parseIsoDate(kToday);
+  settings.host = engine::makeDriverHostTransport(events);
+  auto game = HeadlessGame::start(std::move(settings));
+  if (!game) return engine::fail(game.error());
+  engine::Runtime& runtime = game->runtime();
   auto& replays = RunReplays::install(runtime, version, false);
   engine::Driver driver(runtime, events);
   driver.addCommand("vehicle", [](const engine::Driver::Args& a) -> engine::Result<void> {
@@ -63,12 +47,7 @@ engine::Result<engine::replay::Replay> record(const fs::path& script, const fs::
     (a.words[0] == "garage" ? ProcessStatics::shopFreeSendIdPlayer : ProcessStatics::shopSendIdPlayer) = n;
     return {};
   });
-  driver.addCommand("autopilot", [&runtime](const engine::Driver::Args& a) -> engine::Result<void> {
-    if (a.words.size() != 1 || (a.words[0] != "on" && a.words[0] != "off"))
-      return engine::fail("usage: autopilot on|off");
-    autopilot::AutopilotSystem::of(runtime.engine()).setEnabled(runtime.engine(), a.words[0] == "on");
-    return {};
-  });
+  autopilot::addAutopilotCommands(driver);
   if (auto loaded = runtime.engine().loadSceneNow("menu"); !loaded) return engine::fail(loaded.error());
   int number = 0;
   for (std::string line; std::getline(in, line) && !replays.lastRecorded();) {

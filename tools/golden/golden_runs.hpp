@@ -5,8 +5,8 @@
 // which ones changed.
 //
 // A script is the automation driver's commands, played from the game's start at the menu, plus two of
-// the golden runs' own:  `vehicle garage|shop N` chooses the vehicle the next run drives, and
-// `autopilot on|off`. The script runs until its run has ended (or its commands run out).
+// the golden runs' own, `vehicle garage|shop N`, which chooses the vehicle the next run drives, and
+// the autopilot's `autopilot on|off`. The script runs until its run has ended (or its commands run out).
 #include <filesystem>
 #include <string>
 #include <vector>

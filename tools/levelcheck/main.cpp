@@ -29,10 +29,9 @@
 #include "foundation/player_prefs.hpp"
 #include "foundation/pref_keys.hpp"
 #include "game/autopilot/level_run.hpp"
-#include "game/register_game.hpp"
+#include "game/headless_game.hpp"
 #include "platform/core/log.hpp"
 #include "platform/render/software/screenshot.hpp"
-#include "platform/runtime/runtime.hpp"
 
 #ifndef STICKDRIVE_DEFAULT_CONTENT_DIR
 #define STICKDRIVE_DEFAULT_CONTENT_DIR "content"
@@ -157,43 +156,36 @@ autopilot::RunResult traced(engine::Runtime& runtime, const Job& job, autopilot:
 [[noreturn]] void runChild(const Job& job, const fs::path& content, double timeLimit, bool trace, bool gasOnly,
                            const fs::path& shots, int fd) {
   engine::Log::setStderrEnabled(false);
-  char dir[] = "/tmp/stickdrive-levelcheck-XXXXXX";
+  nlohmann::json line;
   int status = 1;
-  if (::mkdtemp(dir)) {
-    engine::RuntimeOptions o;
-    o.contentDir = content;
-    o.dataDir = dir;
-    o.logFile = false;
-    o.seed = 1;
-    nlohmann::json line;
-    {
-      auto made = engine::Runtime::create(std::move(o), registerGameComponents);
-      if (!made) {
-        line = {{"error", made.error()}};
-      } else {
-        autopilot::RunLimits limits;
-        limits.timeLimit = timeLimit;
-        limits.pilot.gasOnly = gasOnly;
-        const autopilot::RunResult r =
-            trace ? traced(**made, job, limits, shots) : autopilot::runLevel(**made, job.level, job.vehicle, limits);
-        // A win is settled a second after the flag: the bonus reaches the store then.
-        if (r.outcome == autopilot::Outcome::Finished)
-          for (int i = 0; i < 75; ++i) (*made)->frame(1.0 / 60);
-        line = {{"coins", PlayerPrefs::GetInt(PrefKeys::Coins)},
-                {"outcome", static_cast<int>(r.outcome)},
-                {"time", r.time},
-                {"x", r.x},
-                {"startX", r.startX},
-                {"flagX", r.flagX},
-                {"timeLimit", r.timeLimit},
-                {"error", r.error}};
-        status = 0;
-      }
-    }  // the game and its store close here, before their folder goes
-    const std::string text = line.dump() + "\n";
-    if (::write(fd, text.data(), text.size()) < 0) status = 1;
-    fs::remove_all(dir);
-  }
+  {
+    HeadlessGameSettings settings;
+    settings.contentDir = content;
+    auto game = HeadlessGame::start(std::move(settings));
+    if (!game) {
+      line = {{"error", game.error()}};
+    } else {
+      autopilot::RunLimits limits;
+      limits.timeLimit = timeLimit;
+      limits.pilot.gasOnly = gasOnly;
+      engine::Runtime& runtime = game->runtime();
+      const autopilot::RunResult r =
+          trace ? traced(runtime, job, limits, shots) : autopilot::runLevel(runtime, job.level, job.vehicle, limits);
+      // A win is settled a second after the flag: the bonus reaches the store then.
+      if (r.outcome == autopilot::Outcome::Finished) game->frames(75);
+      line = {{"coins", PlayerPrefs::GetInt(PrefKeys::Coins)},
+              {"outcome", static_cast<int>(r.outcome)},
+              {"time", r.time},
+              {"x", r.x},
+              {"startX", r.startX},
+              {"flagX", r.flagX},
+              {"timeLimit", r.timeLimit},
+              {"error", r.error}};
+      status = 0;
+    }
+  }  // the game, its store and its scratch folder go here: the process ends without tidying up
+  const std::string text = line.dump() + "\n";
+  if (::write(fd, text.data(), text.size()) < 0) status = 1;
   ::_exit(status);
 }
 
