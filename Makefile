@@ -4,6 +4,12 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 STICKDRIVE_WERROR ?= OFF
 BIN := build/$(PRESET)/app/stickdrive
 
+# CMake's makefiles run under this one, and a make under another names every folder it enters and
+# leaves: hundreds of lines that say nothing.
+MAKEFLAGS += --no-print-directory
+
+DEMO_SHOT_SAID = echo "The demo's last frame is saved in $(CURDIR)/build/demo.png"
+
 FUZZ_SECONDS ?= 60
 FUZZ_SMOKE_SECONDS ?= 4
 
@@ -23,7 +29,7 @@ run: build
 	  $(BIN); \
 	else \
 	  echo "No display found: running the headless autopilot demo instead."; \
-	  $(BIN) --headless --demo --screenshot build/demo.png; \
+	  $(BIN) --headless --demo --screenshot build/demo.png && $(DEMO_SHOT_SAID); \
 	fi
 
 test: build
@@ -31,7 +37,7 @@ test: build
 	@$(BIN) --check-content
 
 demo: build
-	@$(BIN) --headless --demo --screenshot build/demo.png
+	@$(BIN) --headless --demo --screenshot build/demo.png && $(DEMO_SHOT_SAID)
 
 # The libFuzzer targets (clang, sanitizers): `make fuzz` runs each for FUZZ_SECONDS; `make fuzz-smoke`
 # (CI) replays the saved crashers and runs each for FUZZ_SMOKE_SECONDS. The warnings are tuned for
@@ -46,5 +52,6 @@ fuzz: fuzz-build
 fuzz-smoke: fuzz-build
 	@sh fuzz/run.sh smoke $(FUZZ_SMOKE_SECONDS)
 
+# Never across a file system: build/fresh-machine may hold a chroot with /dev and /proc mounted.
 clean:
-	@rm -rf build
+	@rm -rf --one-file-system build
