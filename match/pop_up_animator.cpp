@@ -38,7 +38,7 @@ void PopUpAnimator::update() {
   // An enabled animator on real time already advances by itself; a second step would play the
   // pop-up at double speed while paused.
   if (a->isActiveAndEnabled() && a->updateMode == engine::AnimatorUpdateMode::UnscaledTime) return;
-  a->update(e.time().unscaledDeltaTime);
+  a->advance(e.time().unscaledDeltaTime);
 }
 
 void PopUpAnimator::show(bool isShowPanel) {

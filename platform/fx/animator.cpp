@@ -200,7 +200,7 @@ bool Animator::takeTrigger() {
   return false;
 }
 
-void Animator::update(float seconds) {
+void Animator::advance(float seconds) {
   ensureBound();
   if (current_ < 0) return;
   if (!std::isfinite(seconds) || seconds < 0) seconds = 0;
@@ -275,7 +275,7 @@ void Animator::awake() {
 void Animator::lateUpdate() {
   const FrameTime& t = engine().time();
   const float seconds = updateMode == AnimatorUpdateMode::UnscaledTime ? t.unscaledDeltaTime : t.deltaTime;
-  if (seconds > 0) update(seconds);
+  if (seconds > 0) advance(seconds);
 }
 
 }  // namespace engine

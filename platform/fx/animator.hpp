@@ -12,7 +12,7 @@
 // The state and track forms are in animation_state.hpp. The first state is the default one unless
 // "defaultState" names another; a state with no tracks and no duration simply rests.
 //
-// Each update (every frame while enabled and active, or by hand with update(seconds)):
+// Each update (every frame while enabled and active, or by hand with advance(seconds)):
 //   1. a set trigger is taken: the current state's own "on" transitions first, then any state's
 //      "enterOn"; the trigger set earliest wins, a taken trigger is cleared, others stay set until
 //      taken, reset or rebound; entering a state starts it from 0 (also when it is the current one);
@@ -20,7 +20,7 @@
 //      its last pose;
 //   3. the pose of the state at its time is applied.
 // updateMode "normal" runs on game time (stands still while paused); "unscaledTime" on real time.
-// A disabled animator does not advance on its own, but update(seconds) still works: a pop-up drives
+// A disabled animator does not advance on its own, but advance(seconds) still works: a pop-up drives
 // its animator by hand while the game is paused.
 //
 // Values are captured from the animated objects when the animator is first made live (or first
@@ -64,7 +64,7 @@ class Animator : public Component {
   // Back to the default state, with the values captured at creation restored (see above).
   void rebind();
   // Advances by this many seconds, whatever the update mode and the enabled flag.
-  void update(float seconds);
+  void advance(float seconds);
   // Jumps to a state, from its start. False (and nothing changes) when there is no such state.
   bool play(std::string_view state);
 

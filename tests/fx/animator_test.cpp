@@ -89,9 +89,9 @@ TEST_F(AnimatorTest, DisabledAnimatorStandsStillButManualUpdateAdvancesIt) {
   EXPECT_FLOAT_EQ(cardScale(), 2.0f);
   EXPECT_FLOAT_EQ(a.stateTime(), 0.0f);
 
-  a.update(0.25f);
+  a.advance(0.25f);
   EXPECT_NEAR(cardScale(), 0.5f, 1e-4);
-  a.update(0.25f);
+  a.advance(0.25f);
   EXPECT_NEAR(cardScale(), 1.0f, 1e-4);
   frames(engine, 30);
   EXPECT_NEAR(cardScale(), 1.0f, 1e-4) << "still disabled: the frames move nothing";
@@ -106,7 +106,7 @@ TEST_F(AnimatorTest, ManualUpdateWorksWhileTheGameIsPausedInNormalMode) {
   engine.setTimeScale(0);
   for (int i = 0; i < 30; ++i) {
     engine.step(fx_test::kFrame);
-    a.update(engine.time().unscaledDeltaTime);
+    a.advance(engine.time().unscaledDeltaTime);
   }
   EXPECT_NEAR(cardScale(), 1.0f, 1e-3);
 }
@@ -118,12 +118,12 @@ TEST_F(AnimatorTest, StateEndsIntoNextWithTheTimeLeftOver) {
   second.name = "Second";
   second.tracks.push_back(track(AnimatedProperty::Offset, {{0, {0, 0}}, {1, {4, 0}}}, "Card"));
   auto& a = animator({first, second});
-  a.update(1.25f);
+  a.advance(1.25f);
   EXPECT_EQ(a.currentState(), "Second");
   EXPECT_NEAR(a.stateTime(), 0.25f, 1e-5);
   EXPECT_NEAR(cardScale(), 2.0f, 1e-5) << "the first state's last pose was applied before handing over";
   EXPECT_NEAR(card.localPosition().x, 11.0f, 1e-4) << "an offset adds to the position the card was made with";
-  a.update(5);
+  a.advance(5);
   EXPECT_EQ(a.currentState(), "Second");
   EXPECT_NEAR(card.localPosition().x, 14.0f, 1e-4) << "holds its last pose";
 }
@@ -132,7 +132,7 @@ TEST_F(AnimatorTest, LoopingStateStartsOver) {
   AnimatorState pulse = grow("Pulse");
   pulse.loop = true;
   auto& a = animator({pulse});
-  a.update(2.25f);
+  a.advance(2.25f);
   EXPECT_EQ(a.currentState(), "Pulse");
   EXPECT_NEAR(a.stateTime(), 0.25f, 1e-5);
   EXPECT_NEAR(cardScale(), 0.5f, 1e-4);
@@ -145,7 +145,7 @@ TEST_F(AnimatorTest, ChainOfEmptyStatesDoesNotSpinForEver) {
   a2.name = "B";
   a2.next = "A";
   auto& a = animator({a1, a2});
-  a.update(1);
+  a.advance(1);
   EXPECT_TRUE(a.currentState() == "A" || a.currentState() == "B");
 }
 
@@ -167,21 +167,21 @@ std::vector<AnimatorState> popUpGraph() {
 
 TEST_F(AnimatorTest, TriggersMoveBetweenStatesAndWaitUntilTheyCanBeTaken) {
   auto& a = animator(popUpGraph());
-  a.update(0.1f);
+  a.advance(0.1f);
   EXPECT_EQ(a.currentState(), "Idle");
 
   a.setTrigger("hide");  // Idle has no way out on "hide": it waits
-  a.update(0.1f);
+  a.advance(0.1f);
   EXPECT_EQ(a.currentState(), "Idle");
   EXPECT_TRUE(a.isTriggerSet("hide"));
 
   a.setTrigger("show");
-  a.update(0.5f);
+  a.advance(0.5f);
   EXPECT_EQ(a.currentState(), "Show");
   EXPECT_FALSE(a.isTriggerSet("show")) << "a taken trigger is cleared";
-  a.update(0.5f);
+  a.advance(0.5f);
   EXPECT_EQ(a.currentState(), "Shown");
-  a.update(0.1f);
+  a.advance(0.1f);
   EXPECT_EQ(a.currentState(), "Hide") << "the waiting trigger is taken once Shown can use it";
   EXPECT_FALSE(a.isTriggerSet("hide"));
 }
@@ -192,7 +192,7 @@ TEST_F(AnimatorTest, ResetTriggerAndUnknownTriggers) {
   a.setTrigger("hide");
   a.resetTrigger("hide");
   a.play("Shown");
-  a.update(0.1f);
+  a.advance(0.1f);
   EXPECT_EQ(a.currentState(), "Shown");
 
   a.setTrigger("hideII");
@@ -203,15 +203,15 @@ TEST_F(AnimatorTest, ResetTriggerAndUnknownTriggers) {
 TEST_F(AnimatorTest, ActiveKeyActsOnceAsItIsPassed) {
   auto& a = animator(popUpGraph());
   a.play("Hide");
-  a.update(0.3f);
+  a.advance(0.3f);
   EXPECT_TRUE(card.activeSelf());
-  a.update(0.7f);  // jumps past the key at 0.5 and the end of the state in one step
+  a.advance(0.7f);  // jumps past the key at 0.5 and the end of the state in one step
   EXPECT_FALSE(card.activeSelf());
   EXPECT_EQ(a.currentState(), "Hidden");
   EXPECT_NEAR(cardScale(), 1.0f, 1e-4) << "the last scale key (0.5 of 2)";
 
   card.setActive(true);  // shown again by other code: the passed key does not act again
-  a.update(0.5f);
+  a.advance(0.5f);
   EXPECT_TRUE(card.activeSelf());
 }
 
@@ -227,7 +227,7 @@ TEST_F(AnimatorTest, RebindRestoresCapturedValuesAndTheDefaultState) {
   a.setTrigger("show");
   a.resetTrigger("show");
   a.setTrigger("hide");
-  a.update(0.6f);
+  a.advance(0.6f);
   ASSERT_FALSE(card.activeSelf());
   ASSERT_NEAR(fade.value, 0.0f, 1e-5);
   ASSERT_NEAR(card.localPosition().y, 17.0f, 1e-4);
@@ -245,7 +245,7 @@ TEST_F(AnimatorTest, RebindRestoresCapturedValuesAndTheDefaultState) {
 TEST_F(AnimatorTest, RebindAppliesTheDefaultStatesFirstPoseAtOnce) {
   auto& a = animator({grow("Show")});
   frames(engine, 1);
-  a.update(1);
+  a.advance(1);
   ASSERT_NEAR(cardScale(), 2.0f, 1e-5);
   a.rebind();
   EXPECT_NEAR(cardScale(), 0.0f, 1e-5) << "no frame of the full-size card before the pop-in starts";
@@ -257,7 +257,7 @@ TEST_F(AnimatorTest, MissingTargetsAreReportedAndSkipped) {
   state.tracks.push_back(track(AnimatedProperty::Scale, {{0, {3, 3}}}, "Nowhere"));
   state.tracks.push_back(track(AnimatedProperty::Alpha, {{0, {0.5f, 0}}}, "Card"));
   auto& a = animator({state});
-  a.update(0.5f);
+  a.advance(0.5f);
   EXPECT_NEAR(cardScale(), 1.0f, 1e-4) << "the good track still plays";
   EXPECT_TRUE(log.contains("\"Nowhere\", which is not below the animator's object"));
   EXPECT_TRUE(log.contains("no component that takes an alpha"));

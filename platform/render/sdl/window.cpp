@@ -41,13 +41,17 @@ std::optional<Key> keyOf(SDL_Keycode code) {
 }
 
 // GCC 12 warns falsely that the string of another alternative of the event variant may be
-// uninitialised when a key event is pushed from a loop.
+// uninitialised when a key event is pushed from a loop (clang has no such warning).
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 void releaseKey(Input& input, Key key) {
   input.push(KeyEvent{key, false});
 }
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
+#endif
 
 constexpr int kMinimumWidth = 320, kMinimumHeight = 240;
 
