@@ -50,6 +50,37 @@ std::string titleOf(engine::Runtime& runtime, const std::string& level) {
   return doc.is_object() && doc.contains("title") && doc["title"].is_string() ? doc["title"].get<std::string>() : "";
 }
 
+// The name the shop shows for arena vehicle n: the text on its display model's name plate
+// (resources/Playerviplock/playerviplockN.json, the object "txtName"); its template name when none.
+std::string shopNameOf(engine::Runtime& runtime, int n) {
+  using nlohmann::json;
+  const auto field = [](const json& object, const char* key, json::value_t type) -> const json* {
+    const auto it = object.find(key);
+    return it != object.end() && it->type() == type ? &*it : nullptr;
+  };
+  std::ifstream in(runtime.content().root() / "resources" / "Playerviplock" /
+                   ("playerviplock" + std::to_string(n) + ".json"));
+  std::vector<json> objects;
+  if (in) objects.push_back(json::parse(in, nullptr, false));
+  while (!objects.empty()) {
+    json object = std::move(objects.back());
+    objects.pop_back();
+    if (!object.is_object()) continue;
+    const json* name = field(object, "name", json::value_t::string);
+    const json* components = field(object, "components", json::value_t::array);
+    if (name && *name == "txtName" && components)
+      for (const json& c : *components)
+        if (c.is_object()) {
+          const json* type = field(c, "type", json::value_t::string);
+          const json* text = field(c, "text", json::value_t::string);
+          if (type && *type == "Text" && text) return text->get<std::string>();
+        }
+    if (const json* children = field(object, "children", json::value_t::array))
+      objects.insert(objects.end(), children->begin(), children->end());
+  }
+  return "playervip" + std::to_string(n);
+}
+
 std::vector<int> vehiclesOf(engine::Runtime& runtime, const std::string& stem) {
   std::vector<int> out;
   for (int n = 0; n < 100; ++n)
@@ -169,8 +200,7 @@ int runDemo(engine::Runtime& runtime, int levels, std::ostream& out, DemoMode mo
     const std::string title = titleOf(runtime, run.result().level);
     out << "level " << i << " of " << levels << ": " << run.result().level
         << (title.empty() ? "" : " \"" + title + "\"") << " with vehicle " << vehicle << " ("
-        << (now == DemoMode::Survival ? std::string(Garage::vehicleName(vehicle))
-                                      : "playervip" + std::to_string(vehicle))
+        << (now == DemoMode::Survival ? std::string(Garage::vehicleName(vehicle)) : shopNameOf(runtime, vehicle))
         << ")\n";
     int quarter = 0, frame = 0;
     while (run.frame()) {

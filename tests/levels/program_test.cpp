@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -190,7 +192,21 @@ TEST(Demo, ByDefaultPlaysTheThreeModesInTurn) {
   EXPECT_NE(r.out.find("level 1 of 3: lv"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("level 2 of 3: map"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("level 3 of 3: race"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("(playervip"), std::string::npos) << "the arena levels are driven with shop vehicles\n" << r.out;
+  // Each level names its vehicle as the game shows it: the arena levels one of the shop's vehicles
+  // by the name on its plate, never by its template.
+  const std::set<std::string> shop{"红色皮卡", "紫色怪兽", "橄榄装甲车", "黄色推土机", "蓝色六轮战车", "黑橙炮车"};
+  static const std::regex heading(R"(level \d+ of 3: (lv|map|race)\d+.* with vehicle \d+ \((.+)\))");
+  int arena = 0;
+  for (const std::string& line : linesOf(r.out)) {
+    std::smatch m;
+    if (!std::regex_match(line, m, heading)) continue;
+    EXPECT_EQ(m[2].str().find("player"), std::string::npos) << line;
+    if (m[1] != "lv") {
+      EXPECT_TRUE(shop.count(m[2])) << "not a shop vehicle's name: " << line;
+      ++arena;
+    }
+  }
+  EXPECT_EQ(arena, 2) << r.out;
   EXPECT_NE(r.out.find("levels finished (mixed)"), std::string::npos) << r.out;
 }
 
