@@ -73,7 +73,7 @@ class WindowSmoke : public ::testing::Test {
     if (::pipe(fds) != 0) return "";
     xserver = std::make_unique<Background>(
         std::vector<std::string>{"Xvfb", "-displayfd", "3", "-screen", "0", "1280x720x24", "-nolisten", "tcp"},
-        std::map<std::string, std::string>{}, dir.path() / "xvfb.txt", fds[1]);
+        std::map<std::string, std::string>{{"XDG_CACHE_HOME", cache}}, dir.path() / "xvfb.txt", fds[1]);
     ::close(fds[1]);
     std::string display;
     pollfd wait{fds[0], POLLIN, 0};
@@ -105,6 +105,9 @@ class WindowSmoke : public ::testing::Test {
 
   ScratchFolder dir{"stickdrive-window"};
   fs::path data = dir.path() / "data";
+  // OpenGL (Mesa) keeps compiled shaders in the user's cache folder: the X server and the game get
+  // the test's own, so that a test run leaves nothing in the home folder.
+  std::string cache = (dir.path() / "cache").string();
   std::string display;
   std::unique_ptr<Background> xserver;
 };
@@ -116,7 +119,8 @@ TEST_F(WindowSmoke, AMouseAndKeyboardPlayerStartsASurvivalRunAndDrivesIt) {
   if (display.empty()) GTEST_SKIP() << "the X server cannot start here: " << readFile(dir.path() / "xvfb.txt");
 
   Background game({STICKDRIVE_BINARY, "--data-dir", data.string(), "--seed", "1", "--size", "1280x720"},
-                  {{"DISPLAY", display}, {"SDL_AUDIODRIVER", "dummy"}}, dir.path() / "game.txt");
+                  {{"DISPLAY", display}, {"SDL_AUDIODRIVER", "dummy"}, {"XDG_CACHE_HOME", cache}},
+                  dir.path() / "game.txt");
   ASSERT_TRUE(game.started());
   const auto window = xdotool("search --sync --limit 1 --name '^stickdrive$'");
   ASSERT_EQ(window.status, 0) << "the game opened no window: " << readFile(dir.path() / "game.txt");
