@@ -93,6 +93,18 @@ class WindowSmoke : public ::testing::Test {
     ASSERT_EQ(xdotool("mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 1").status, 0);
   }
   std::string log() { return readFile(data / "stickdrive.log"); }
+  // F12, then waits for the game's log line of the screenshot: the window is drawing frames and
+  // reading keys. The first frames may take seconds (OpenGL compiling its shaders on a busy machine).
+  bool screenshot(std::chrono::milliseconds timeout) {
+    const std::size_t before = shotsIn(log()).size();
+    if (xdotool("key F12").status != 0) return false;
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < end) {
+      if (shotsIn(log()).size() > before) return true;
+      std::this_thread::sleep_for(50ms);
+    }
+    return false;
+  }
   // Waits until the log holds `text`, at most `timeout`.
   bool awaitLog(const std::string& text, std::chrono::milliseconds timeout) {
     const auto end = std::chrono::steady_clock::now() + timeout;
@@ -125,10 +137,12 @@ TEST_F(WindowSmoke, AMouseAndKeyboardPlayerStartsASurvivalRunAndDrivesIt) {
   const auto window = xdotool("search --sync --limit 1 --name '^stickdrive$'");
   ASSERT_EQ(window.status, 0) << "the game opened no window: " << readFile(dir.path() / "game.txt");
   ASSERT_TRUE(awaitLog("OnLevelWasLoaded: menu", 10s)) << log();
+  ASSERT_TRUE(screenshot(30s)) << "the menu draws no frames: " << log();
   std::this_thread::sleep_for(700ms);  // the menu's first frames
 
   // The window fills the 1280 x 720 screen: the start button, the survival tile, the garage's play.
   click(640, 370);
+  ASSERT_TRUE(screenshot(10s)) << log();
   std::this_thread::sleep_for(700ms);  // the mode panel pops in
   click(300, 400);
   ASSERT_TRUE(awaitLog("OnLevelWasLoaded: seleclvehice", 10s)) << log();
@@ -137,19 +151,17 @@ TEST_F(WindowSmoke, AMouseAndKeyboardPlayerStartsASurvivalRunAndDrivesIt) {
   ASSERT_TRUE(awaitLog("OnLevelWasLoaded: lv", 10s)) << log();
   std::this_thread::sleep_for(1s);  // the vehicle settles on its wheels
 
-  ASSERT_EQ(xdotool("key F12").status, 0);
-  ASSERT_TRUE(awaitLog("screenshot saved to", 5s)) << log();
+  ASSERT_TRUE(screenshot(5s)) << log();
   ASSERT_EQ(xdotool("keydown Left").status, 0);
   std::this_thread::sleep_for(3s);
   ASSERT_EQ(xdotool("keyup Left").status, 0);
-  ASSERT_EQ(xdotool("key F12").status, 0);
-  const auto end = std::chrono::steady_clock::now() + 5s;
-  while (shotsIn(log()).size() < 2 && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(50ms);
+  ASSERT_TRUE(screenshot(5s)) << log();
 
   // A polite end, as a desktop's "close" would be.
   EXPECT_EQ(game.stop(SIGTERM, 10s), std::optional<int>(0)) << readFile(dir.path() / "game.txt");
 
-  const auto shots = shotsIn(log());
+  std::vector<Shot> shots = shotsIn(log());
+  std::erase_if(shots, [](const Shot& shot) { return shot.scene == "menu"; });
   ASSERT_EQ(shots.size(), 2u) << log();
   EXPECT_EQ(shots[0].scene.rfind("lv", 0), 0u);
   EXPECT_EQ(shots[1].scene, shots[0].scene) << "still in the level it started";
