@@ -121,13 +121,17 @@ bool press(engine::Runtime& runtime, const char* button) {
   return engine.sceneLoadCount() != loads;
 }
 
+GameMode gameModeOf(DemoMode mode) {
+  return mode == DemoMode::Survival ? GameMode::Survival
+         : mode == DemoMode::Killer ? GameMode::Killer
+                                    : GameMode::Bonus;
+}
+
 // The panel set shows the panels of the mode played, as after the main menu's mode buttons.
 void chooseMode(DemoMode mode) {
-  PanelSet* panels = PanelSet::Instance();
+  PanelSet* panels = PanelSet::findOrCreate();
   if (!panels) return;
-  panels->setGameMode(mode == DemoMode::Survival ? GameMode::Survival
-                      : mode == DemoMode::Killer ? GameMode::Killer
-                                                 : GameMode::Bonus);
+  panels->setGameMode(gameModeOf(mode));
 }
 
 }  // namespace
@@ -170,19 +174,19 @@ int runDemo(engine::Runtime& runtime, int levels, std::ostream& out, DemoMode mo
       if (now == DemoMode::Survival)
         level = "lv" + std::to_string(engine.random().range(1, SurvivalMatch::kLevelCount + 1));
       if (now == DemoMode::Killer) {
-        ProcessStatics::levelSelectSentIdMapGame = engine.random().range(1, kKillerMaps + 1);
-        level = "map" + std::to_string(ProcessStatics::levelSelectSentIdMapGame);
+        ProcessStatics::killerMap = engine.random().range(1, kKillerMaps + 1);
+        level = "map" + std::to_string(ProcessStatics::killerMap);
       }
       if (now == DemoMode::Bonus) level = "race" + std::to_string(engine.random().range(1, kBonusRaces + 1));
       begun = run.begin(level, vehicle);
     } else if (now == DemoMode::Killer && won) {
       // After a killer win a player picks the next map on the level select: the demo takes it.
-      ProcessStatics::levelSelectSentIdMapGame = ProcessStatics::levelSelectSentIdMapGame % kKillerMaps + 1;
-      begun = run.begin("map" + std::to_string(ProcessStatics::levelSelectSentIdMapGame), vehicle);
+      ProcessStatics::killerMap = ProcessStatics::killerMap % kKillerMaps + 1;
+      begun = run.begin("map" + std::to_string(ProcessStatics::killerMap), vehicle);
     } else {
       // As a player goes on: the level's own buttons. Survival: next after a win, retry after anything
       // else, both a new level; killer: retry the map; bonus: a new race either way.
-      (now == DemoMode::Survival ? Garage::sendIdPlayer : ProcessStatics::shopSendIdPlayer) = vehicle;
+      ProcessStatics::chooseVehicle(gameModeOf(now), vehicle);
       const char* button = now == DemoMode::Survival ? (won ? "btnNextGame" : "btnTryGame")
                            : now == DemoMode::Killer ? "btnTryGame"
                                                      : "btnRefrestGame";

@@ -3,15 +3,6 @@
 #include "platform/content/component_registry.hpp"
 #include "platform/core/engine.hpp"
 
-void MusicHolder::awake() {
-  if (!Instance) {
-    Instance = engine::Ref<MusicHolder>(this);
-    engine().keepAcrossLoads(gameObject());
-  } else if (Instance.get() != this) {
-    engine().destroyImmediate(gameObject());
-  }
-}
-
 void MusicHolder::bind(engine::TypeBuilder<MusicHolder>& type) {
   type.name("SoundManager").field("adMusic", &MusicHolder::musicSource);
 }

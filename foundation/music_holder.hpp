@@ -1,5 +1,6 @@
 #pragma once
 // Keeps the background music of the first scene that has it playing through every later scene.
+#include "foundation/process_singleton.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/core/component.hpp"
 #include "platform/core/ref.hpp"
@@ -9,13 +10,11 @@ template <class T>
 class TypeBuilder;
 }  // namespace engine
 
-class MusicHolder : public engine::Component {
+// A second holder (a later scene with music of its own) removes its own object, so the first music plays on.
+class MusicHolder : public ProcessSingleton<MusicHolder, SecondCopy::DestroyNewcomer> {
  public:
   // Its content binding: the names scene files use for the type, its fields and handlers.
   static void bind(engine::TypeBuilder<MusicHolder>& type);
 
-  static inline engine::Ref<MusicHolder> Instance;
   engine::Ref<engine::AudioSource> musicSource;
-
-  void awake() override;
 };

@@ -27,12 +27,20 @@ void expose(const char* name, bool& field) {
 }  // namespace
 
 void ProcessStatics::registerForInspection() {
-  expose("Menucontroler.idKillerMode", menuIdKillerMode);
-  expose("Menucontroler.checkPanelGamemode", menuCheckPanelGamemode);
-  expose("ShopControler.sendIdPlayer", shopSendIdPlayer);
-  expose("ShopFreeControler.sendIdPlayer", shopFreeSendIdPlayer);
-  expose("LevelSelectControler.sentIdMapGame", levelSelectSentIdMapGame);
-  expose("headhuman.isPlayerDie", headhumanIsPlayerDie);
-  expose("StickmanEnermies.CountHit", stickmanCountHit);
-  expose("StickmanEnermies.CountDie", stickmanCountDie);
+  expose("Menucontroler.idKillerMode", killerMode);
+  expose("Menucontroler.checkPanelGamemode", modeChosen);
+  expose("ShopControler.sendIdPlayer", arenaVehicle);
+  expose("ShopFreeControler.sendIdPlayer", survivalVehicle);
+  expose("LevelSelectControler.sentIdMapGame", killerMap);
+  expose("headhuman.isPlayerDie", driverDied);
+  expose("StickmanEnermies.CountHit", stickmanHits);
+  expose("StickmanEnermies.CountDie", stickmanKills);
+}
+
+void ProcessStatics::chooseVehicle(GameMode mode, int catalogueNumber) {
+  (mode == GameMode::Survival ? survivalVehicle : arenaVehicle) = catalogueNumber;
+}
+
+int ProcessStatics::chosenVehicle(GameMode mode) {
+  return mode == GameMode::Survival ? survivalVehicle : arenaVehicle;
 }

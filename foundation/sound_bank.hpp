@@ -2,7 +2,7 @@
 // The sound bank of a level: the general source for one-shots, the engine sound, and every clip.
 #include <vector>
 
-#include "foundation/singleton.hpp"
+#include "foundation/scene_singleton.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/content/field_codec.hpp"
 
@@ -11,7 +11,7 @@ template <class T>
 class TypeBuilder;
 }  // namespace engine
 
-class SoundBank : public Singleton<SoundBank> {
+class SoundBank : public SceneSingleton<SoundBank> {
  public:
   // Its content binding: the names scene files use for the type, its fields and handlers.
   static void bind(engine::TypeBuilder<SoundBank>& type);

@@ -23,7 +23,7 @@ void Apply() {
 
 void PlayClick() {
   if (!IsOn()) return;
-  if (auto* bank = SoundBank::Instance()) bank->playOnce(bank->clipButton);
+  if (auto* bank = SoundBank::current()) bank->playOnce(bank->clipButton);
 }
 
 }  // namespace SoundSwitch

@@ -9,13 +9,13 @@
 namespace ArenaFailPanel {
 
 void Show(const char* who) {
-  ArenaMatch* controller = ArenaMatch::Instance();
+  ArenaMatch* controller = ArenaMatch::current();
   if (!controller) {
     engine::Log::line(std::string(who) +
                       ": the driver died, but there is no GameControlerKiller to show the fail panel");
     return;
   }
-  PanelSet* panels = PanelSet::Instance();
+  PanelSet* panels = PanelSet::findOrCreate();
   const GameMode mode = panels ? panels->getGameMode() : GameMode::None;
   const engine::Ref<ArenaMatch> target(controller);
   auto home = [target] {

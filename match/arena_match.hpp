@@ -6,7 +6,7 @@
 // endings write its score fields and labels.
 #include <string>
 
-#include "foundation/singleton.hpp"
+#include "foundation/scene_singleton.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/ref.hpp"
 #include "platform/render/camera.hpp"
@@ -17,7 +17,7 @@ template <class T>
 class TypeBuilder;
 }  // namespace engine
 
-class ArenaMatch : public Singleton<ArenaMatch> {
+class ArenaMatch : public SceneSingleton<ArenaMatch> {
  public:
   // Its content binding: the names scene files use for the type, its fields and handlers.
   static void bind(engine::TypeBuilder<ArenaMatch>& type);
@@ -66,11 +66,8 @@ class ArenaMatch : public Singleton<ArenaMatch> {
   static void grantDoubleCoins();
 
  private:
-  void followVehicle();
-  void reportUiEvent(const char* name);
   // Hides the pause, fail and win panels that are set, before the match is left or replayed.
   void hideRunPanels();
-  bool sceneExists(const std::string& name) const;
   // True when the scene exists; otherwise says so and the button leaves everything as it is.
   bool canLeaveTo(const std::string& name, const char* button) const;
 

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "foundation/null_safe_ui.hpp"
+#include "foundation/ui_event.hpp"
 #include "match/run_end.hpp"
 #include "match/run_ghost.hpp"
 #include "platform/content/component_registry.hpp"
@@ -55,23 +57,15 @@ void attach(const engine::Ref<engine::Button>& button, PanelSet::Action action) 
   if (auto* b = button.get(); b && action) b->addListener(std::move(action));
 }
 
-void show(const engine::Ref<engine::Text>& label, const std::string& text) {
-  if (auto* t = label.get()) t->text = text;
-}
-
-void hide(const engine::ObjectRef& panel) {
-  if (auto* p = panel.get()) p->setActive(false);
-}
-
 }  // namespace
 
-PanelSet* PanelSet::Instance() {
-  if (instance) return instance.get();
+PanelSet* PanelSet::findOrCreate() {
+  if (instance_) return instance_.get();
   engine::Engine* e = engine::Engine::current();
   if (!e) return nullptr;
 
-  instance = engine::Ref<PanelSet>(e->findFirst<PanelSet>());
-  if (!instance) {
+  instance_ = engine::Ref<PanelSet>(e->findFirst<PanelSet>());
+  if (!instance_) {
     auto made = e->instantiate(kTemplatePath, {0, 0}, 0);
     PanelSet* copy = made ? (*made)->getComponent<PanelSet>() : nullptr;
     if (!copy) {
@@ -82,17 +76,17 @@ PanelSet* PanelSet::Instance() {
       if (made) e->destroyImmediate(**made);
       copy = &e->createObject("Canvas").addComponent<PanelSet>();
     }
-    instance = engine::Ref<PanelSet>(copy);
+    instance_ = engine::Ref<PanelSet>(copy);
   }
-  e->keepAcrossLoads(instance->gameObject());
-  return instance.get();
+  e->keepAcrossLoads(instance_->gameObject());
+  return instance_.get();
 }
 
 void PanelSet::awake() {
   registerSceneLoadedHandlerOnce(engine());
 }
 
-void PanelSet::Init() {
+void PanelSet::init() {
   engine::GameObject* root = &gameObject();
   GameWin = child(root, "PanelWin");
   GameFail = child(root, "PanelOver");
@@ -147,10 +141,10 @@ void PanelSet::Init() {
   }
 
   // The reward notice is left as the content has it: it starts hidden there.
-  hide(GameWin);
-  hide(GameFail);
-  hide(GamePause);
-  hide(GameWinKillerMode);
+  setShown(GameWin, false);
+  setShown(GameFail, false);
+  setShown(GamePause, false);
+  setShown(GameWinKillerMode, false);
 }
 
 void PanelSet::setGameMode(GameMode value) {
@@ -166,15 +160,11 @@ void PanelSet::clearCodeActions() {
     if (auto* b = button->get()) b->removeAllListeners();
 }
 
-void PanelSet::reportUiEvent(const char* name) {
-  if (auto* host = engine().service<engine::HostBridge>()) host->reportUiEvent(name);
-}
-
 engine::GameObject* PanelSet::configureSurvivalWin(Action actHome, Action actNext, const std::string& score) {
-  reportUiEvent("GameWin");
+  reportUiEvent(engine(), "GameWin");
   clearCodeActions();
   RunEnd::won(GameWin.get());
-  show(GameWin_Score, score);
+  setText(GameWin_Score, score);
   attach(GameWin_Menu, std::move(actHome));
   attach(GameWin_Next, std::move(actNext));
   return GameWin.get();
@@ -183,17 +173,17 @@ engine::GameObject* PanelSet::configureSurvivalWin(Action actHome, Action actNex
 engine::GameObject* PanelSet::configureKillerWin(Action actLevel, Action actTry, Action actX2Coins,
                                                  const std::array<std::string, 5>& str) {
   if (auto* b = GameWinKiller_x2Coins.get()) b->gameObject().setActive(true);
-  reportUiEvent("GameWin");
+  reportUiEvent(engine(), "GameWin");
   clearCodeActions();
   RunEnd::won(GameWinKillerMode.get());
   attach(GameWinKiller_Level, std::move(actLevel));
   attach(GameWinKiller_Try, std::move(actTry));
   attach(GameWinKiller_x2Coins, std::move(actX2Coins));
-  show(GameWinKiller_Score, str[0]);
-  show(GameWinKiller_CoinCollect, str[1]);
-  show(GameWinKiller_HitBody, str[2]);
-  show(GameWinKiller_Kill, str[3]);
-  show(GameWinKiller_X2CoinBonus, str[4]);
+  setText(GameWinKiller_Score, str[0]);
+  setText(GameWinKiller_CoinCollect, str[1]);
+  setText(GameWinKiller_HitBody, str[2]);
+  setText(GameWinKiller_Kill, str[3]);
+  setText(GameWinKiller_X2CoinBonus, str[4]);
   return GameWinKillerMode.get();
 }
 
@@ -213,7 +203,7 @@ engine::GameObject* PanelSet::configurePause(Action actPlay, Action actTry, Acti
 }
 
 engine::GameObject* PanelSet::configureFail(Action actHome, Action actTry) {
-  reportUiEvent("GameFail");
+  reportUiEvent(engine(), "GameFail");
   clearCodeActions();
   RunEnd::failed();
   attach(GameFail_Menu, std::move(actHome));
@@ -223,7 +213,7 @@ engine::GameObject* PanelSet::configureFail(Action actHome, Action actTry) {
 
 engine::GameObject* PanelSet::configureRewardNotice(const std::string& strReward) {
   if (auto* b = GameWinKiller_x2Coins.get()) b->gameObject().setActive(false);
-  show(RewardedPanelText, strReward);
+  setText(RewardedPanelText, strReward);
   return RewardedPanel.get();
 }
 
@@ -237,11 +227,11 @@ void PanelSet::bind(engine::TypeBuilder<PanelSet>& type) {
   engine::Statics::add(
       "CanvasPanelSingle.GameMode",
       [] {
-        const PanelSet* panels = instance.get();
+        const PanelSet* panels = instance_.get();
         return engine::FieldCodec<GameMode>::write(panels ? panels->getGameMode() : GameMode::None);
       },
       [](const nlohmann::json& value) {
-        PanelSet* panels = instance.get();
+        PanelSet* panels = instance_.get();
         GameMode mode = GameMode::None;
         for (auto& [each, name] : engine::EnumNames<GameMode>::values)
           if (value.is_string() && value.get<std::string>() == name) mode = each;

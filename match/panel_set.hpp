@@ -29,12 +29,15 @@ class PanelSet : public engine::Component {
 
   using Action = std::function<void()>;
 
-  // Finds the panel set in the loaded scenes, or copies it from the template "Canvas"; keeps it
-  // alive across scene loads. Later calls return it directly.
-  static PanelSet* Instance();
+  // The process's one panel set: found in the loaded scenes, or copied from the template "Canvas" when
+  // there is none, and kept alive across scene loads. Later calls return it directly; a panel set that
+  // a later scene brings along stays in that scene, unused.
+  static PanelSet* findOrCreate();
+  // The panel set if one was found or made; never creates one.
+  static PanelSet* existing() { return instance_.get(); }
 
   // Looks every panel, button and label up by its path and hides the four run panels.
-  void Init();
+  void init();
 
   GameMode getGameMode() const { return gameMode; }
   // A different mode is stored and drops every code-attached action; the same mode changes nothing.
@@ -51,8 +54,6 @@ class PanelSet : public engine::Component {
 
  private:
   void clearCodeActions();
-  // Tells the host bridge about a UI event, when there is one.
-  void reportUiEvent(const char* name);
 
   engine::ObjectRef GameWin, GameFail, GamePause, GameWinKillerMode, RewardedPanel;
   engine::Ref<engine::Text> RewardedPanelText;
@@ -65,5 +66,5 @@ class PanelSet : public engine::Component {
   engine::Ref<engine::Button> GameFail_Menu, GameFail_Try;
   GameMode gameMode = GameMode::None;
 
-  static inline engine::Ref<PanelSet> instance;
+  static inline engine::Ref<PanelSet> instance_;
 };

@@ -4,7 +4,7 @@
 #include "platform/content/component_registry.hpp"
 
 void PanelSetStartup::start() {
-  if (PanelSet* panels = PanelSet::Instance()) panels->Init();
+  if (PanelSet* panels = PanelSet::findOrCreate()) panels->init();
 }
 
 void PanelSetStartup::bind(engine::TypeBuilder<PanelSetStartup>& type) {

@@ -23,7 +23,7 @@ void setText(engine::GameObject* card, const char* path, const std::string& text
     if (auto* t = o->getComponent<engine::Text>()) t->text = text;
 }
 
-void setShown(engine::GameObject* card, const char* path, bool shown) {
+void setChildShown(engine::GameObject* card, const char* path, bool shown) {
   if (!card) return;
   if (engine::GameObject* o = card->find(path)) o->setActive(shown);
 }
@@ -49,13 +49,13 @@ void RunEnd::won(engine::GameObject* panel) {
   engine::GameObject* card = panel ? panel->find("panelimg") : nullptr;
   auto* rs = replays();
   const bool counted = rs && rs->inRun() && !rs->runEnded();
-  setShown(card, "btnReplay", rs && (rs->recording() || rs->playing()));
+  setChildShown(card, "btnReplay", rs && (rs->recording() || rs->playing()));
   if (!counted) {
     // Not a run from its start (a test's panel, a second ending of the same run): no record to show.
     if (!rs || !rs->runEnded()) {
       setText(card, "lbRunTime", "");
       setText(card, "lbBest", "");
-      setShown(card, "lbNewRecord", false);
+      setChildShown(card, "lbNewRecord", false);
     }
     return;
   }
@@ -76,7 +76,7 @@ void RunEnd::won(engine::GameObject* panel) {
   const char* caption = measure == RunRecords::Measure::Time ? "用时 " : "本局 ";
   setText(card, "lbRunTime", caption + RunRecords::formatValue(measure, outcome.value));
   setText(card, "lbBest", "最佳 " + RunRecords::formatValue(measure, outcome.best));
-  setShown(card, "lbNewRecord", outcome.newRecord);
+  setChildShown(card, "lbNewRecord", outcome.newRecord);
 }
 
 void RunEnd::failed() {

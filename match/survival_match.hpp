@@ -5,7 +5,7 @@
 // and the pause keys (Escape, a gamepad's Start) as the pause and continue buttons.
 #include <string>
 
-#include "foundation/singleton.hpp"
+#include "foundation/scene_singleton.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/ref.hpp"
 #include "platform/render/camera.hpp"
@@ -16,7 +16,7 @@ template <class T>
 class TypeBuilder;
 }  // namespace engine
 
-class SurvivalMatch : public Singleton<SurvivalMatch> {
+class SurvivalMatch : public SceneSingleton<SurvivalMatch> {
  public:
   // Its content binding: the names scene files use for the type, its fields and handlers.
   static void bind(engine::TypeBuilder<SurvivalMatch>& type);
@@ -50,12 +50,10 @@ class SurvivalMatch : public Singleton<SurvivalMatch> {
   void keepOtherPanelsOnPause() {}
 
  private:
-  void followVehicle();
-  void reportUiEvent(const char* name);
-  // Draws a survival level from 1 to 30; empty (and logged) when that scene does not exist, so the
-  // caller leaves everything as it is.
+  // Draws a survival level, "lv1" to "lv30".
   std::string drawLevel();
-  bool sceneExists(const std::string& name, const char* button);
+  // True when the scene exists; otherwise logged under the button's content name.
+  bool canLeaveTo(const std::string& scene, const char* button) const;
 
   std::string templatePrefix = "player";
 };

@@ -4,7 +4,7 @@
 #include "platform/content/component_registry.hpp"
 
 void CoinPackButton::press() {
-  if (CoinPacks* manager = CoinPacks::Instance.get()) manager->requestPack(index);
+  if (CoinPacks* manager = CoinPacks::instance()) manager->requestPack(index);
 }
 
 void CoinPackButton::bind(engine::TypeBuilder<CoinPackButton>& type) {

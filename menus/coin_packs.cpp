@@ -18,12 +18,6 @@ std::optional<int> CoinPacks::coinsOfPack(int index) {
   return kPackCoins[static_cast<std::size_t>(index)];
 }
 
-void CoinPacks::awake() {
-  if (Instance) return;
-  engine().keepAcrossLoads(gameObject());
-  Instance = engine::Ref<CoinPacks>(this);
-}
-
 void CoinPacks::requestPack(int index) {
   const std::string kind = "GetCoin" + std::to_string(index);
   auto* host = engine().service<engine::HostBridge>();
@@ -44,5 +38,5 @@ void CoinPacks::addCoins(int amount) {
 
 void CoinPacks::bind(engine::TypeBuilder<CoinPacks>& type) {
   type.name("InAppManager").field("coinsGet", &CoinPacks::editorCoins).field("prices", &CoinPacks::editorPrices);
-  engine::Statics::add("InAppManager.Instance", [] { return keptInstancePath(Instance.get()); });
+  engine::Statics::add("InAppManager.Instance", [] { return keptInstancePath(instance()); });
 }

@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "foundation/process_singleton.hpp"
 #include "platform/core/component.hpp"
 #include "platform/core/ref.hpp"
 
@@ -14,12 +15,11 @@ template <class T>
 class TypeBuilder;
 }  // namespace engine
 
-class CoinPacks : public engine::Component {
+// A second manager (a scene that holds one too) stays in its scene, unused.
+class CoinPacks : public ProcessSingleton<CoinPacks, SecondCopy::KeepFirst> {
  public:
   // Its content binding: the names scene files use for the type, its fields and handlers.
   static void bind(engine::TypeBuilder<CoinPacks>& type);
-
-  static inline engine::Ref<CoinPacks> Instance;
 
   // Shown in the scene editor only; the pack table below is what pays.
   std::vector<int> editorCoins;
@@ -29,9 +29,6 @@ class CoinPacks : public engine::Component {
   static constexpr std::array<int, 7> kPackCoins{5000, 12000, 25000, 50000, 150000, 350000, 999999};
   // The coins pack `index` pays, or nothing for a number outside the table.
   static std::optional<int> coinsOfPack(int index);
-
-  // The first manager becomes Instance and stays across loads; later ones stay in their scene unused.
-  void awake() override;
 
   // Requests the pack's advert; the grant pays. A number outside the table still requests one
   // (GetCoin7, GetCoin-1) and its grant pays nothing.

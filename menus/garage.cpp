@@ -2,8 +2,8 @@
 
 #include "foundation/player_prefs.hpp"
 #include "foundation/pref_keys.hpp"
+#include "foundation/ui_event.hpp"
 #include "menus/store_page.hpp"
-#include "menus/ui_event.hpp"
 #include "platform/content/component_registry.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/game_object.hpp"
@@ -61,14 +61,14 @@ void Garage::previous() {
 
 void Garage::play() {
   PlayerPrefs::SetInt(PrefKeys::SavePlayerFree, id);
-  sendIdPlayer = id;
+  ProcessStatics::survivalVehicle = id;
   const int level = engine().random().range(1, 31);  // lv1 .. lv30
-  ReportUiEvent(engine(), "ButtonPlay");
+  reportUiEvent(engine(), "ButtonPlay");
   engine().loadScene("lv" + std::to_string(level));
 }
 
 void Garage::backToMenu() {
-  ReportUiEvent(engine(), "BackToSelectModel");
+  reportUiEvent(engine(), "BackToSelectModel");
   engine().loadScene("menu");
 }
 

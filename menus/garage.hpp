@@ -28,9 +28,6 @@ class Garage : public engine::Component {
   engine::ObjectRef vehicle;    // the display model shown now
   engine::Ref<engine::Text> nameLabel;
 
-  // The vehicle the next survival run drives (the survival controller spawns "Player/player" + it).
-  static inline int& sendIdPlayer = ProcessStatics::shopFreeSendIdPlayer;
-
   // The name the garage shows for a catalogue number.
   static const char* vehicleName(int catalogueNumber);
 

@@ -1,9 +1,10 @@
 #include "menus/level_select.hpp"
 
+#include "foundation/null_safe_ui.hpp"
 #include "foundation/player_prefs.hpp"
 #include "foundation/pref_keys.hpp"
+#include "foundation/ui_event.hpp"
 #include "menus/free_coin_reward.hpp"
-#include "menus/ui_event.hpp"
 #include "platform/content/component_registry.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/game_object.hpp"
@@ -13,14 +14,6 @@
 #include "platform/ui/text.hpp"
 
 namespace {
-
-void setActive(const engine::ObjectRef& ref, bool active) {
-  if (auto* object = ref.get()) object->setActive(active);
-}
-
-void show(const engine::Ref<engine::Text>& label, const std::string& text) {
-  if (auto* l = label.get()) l->text = text;
-}
 
 constexpr int kFirstMap = 1;
 const char* const kFirstMapScene = "map1";
@@ -39,8 +32,8 @@ void LevelSelect::update() {
 
 void LevelSelect::showCoins() {
   const std::string stored = std::to_string(PlayerPrefs::GetInt(PrefKeys::Coins));
-  show(coinLabel, stored);
-  show(coinShopCoinLabel, stored);
+  setText(coinLabel, stored);
+  setText(coinShopCoinLabel, stored);
 }
 
 bool LevelSelect::mapExists(engine::Engine& engine, const std::string& scene, const std::string& who) {
@@ -54,8 +47,8 @@ bool LevelSelect::mapExists(engine::Engine& engine, const std::string& scene, co
 }
 
 void LevelSelect::startMap(engine::Engine& engine, int mapNumber, const std::string& scene) {
-  sentIdMapGame = mapNumber;
-  if (LevelSelect* screen = Instance()) setActive(screen->loadingPanel, true);
+  ProcessStatics::killerMap = mapNumber;
+  if (LevelSelect* screen = current()) setShown(screen->loadingPanel, true);
   engine.loadScene(scene);
 }
 
@@ -85,30 +78,30 @@ void LevelSelect::requestFreeCoins() {
 void LevelSelect::onFreeCoinsGranted() {
   lastFreeCoins = FreeCoinReward::Grant(engine());
   balance = PlayerPrefs::GetInt(PrefKeys::Coins);
-  show(coinLabel, std::to_string(balance));
-  show(rewardLabel, FreeCoinReward::rewardLine(lastFreeCoins));
-  setActive(collectCoinPanel, true);
-  setActive(notEnoughMoneyReport, false);
+  setText(coinLabel, std::to_string(balance));
+  setText(rewardLabel, FreeCoinReward::rewardLine(lastFreeCoins));
+  setShown(collectCoinPanel, true);
+  setShown(notEnoughMoneyReport, false);
 }
 
 void LevelSelect::collectFreeCoins() {
-  ReportUiEvent(engine(), "CollectionCoins");
-  setActive(collectCoinPanel, false);
+  reportUiEvent(engine(), "CollectionCoins");
+  setShown(collectCoinPanel, false);
 }
 
 void LevelSelect::openCoinShop() {
-  ReportUiEvent(engine(), "ButtonGotoShop");
-  setActive(coinShopPanel, true);
-  setActive(notEnoughMoneyReport, false);
+  reportUiEvent(engine(), "ButtonGotoShop");
+  setShown(coinShopPanel, true);
+  setShown(notEnoughMoneyReport, false);
 }
 
 void LevelSelect::closeCoinShop() {
-  ReportUiEvent(engine(), "ButtonCloseShop");
-  setActive(coinShopPanel, false);
+  reportUiEvent(engine(), "ButtonCloseShop");
+  setShown(coinShopPanel, false);
 }
 
 void LevelSelect::closeNotEnoughMoney() {
-  setActive(notEnoughMoneyReport, false);
+  setShown(notEnoughMoneyReport, false);
 }
 
 void LevelSelect::showRewardedVideo() {}

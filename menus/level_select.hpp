@@ -6,7 +6,7 @@
 #include <string>
 
 #include "foundation/process_statics.hpp"
-#include "foundation/singleton.hpp"
+#include "foundation/scene_singleton.hpp"
 #include "platform/core/ref.hpp"
 
 namespace engine {
@@ -18,7 +18,7 @@ namespace engine {
 class Text;
 }
 
-class LevelSelect : public Singleton<LevelSelect> {
+class LevelSelect : public SceneSingleton<LevelSelect> {
  public:
   // Its content binding: the names scene files use for the type, its fields and handlers.
   static void bind(engine::TypeBuilder<LevelSelect>& type);
@@ -31,9 +31,6 @@ class LevelSelect : public Singleton<LevelSelect> {
   engine::ObjectRef collectCoinPanel;
   engine::ObjectRef loadingPanel;
   int balance = 0;  // the stored balance as of this frame
-
-  // The map being started: 1 for the first map, an unlock button's number for the others.
-  static inline int& sentIdMapGame = ProcessStatics::levelSelectSentIdMapGame;
 
   void start() override;
   void update() override;

@@ -1,19 +1,16 @@
 #include "menus/level_unlock_button.hpp"
 
+#include "foundation/null_safe_ui.hpp"
 #include "foundation/player_prefs.hpp"
 #include "foundation/pref_keys.hpp"
+#include "foundation/ui_event.hpp"
 #include "menus/level_select.hpp"
-#include "menus/ui_event.hpp"
 #include "platform/content/component_registry.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/ui/text.hpp"
 
 namespace {
-
-void setActive(const engine::ObjectRef& ref, bool active) {
-  if (auto* object = ref.get()) object->setActive(active);
-}
 
 // The lock visuals are the button's first three children: coin icon, lock icon, price label.
 constexpr std::size_t kLockVisuals = 3;
@@ -23,8 +20,8 @@ constexpr std::size_t kLockVisuals = 3;
 void LevelUnlockButton::start() {
   balance = PlayerPrefs::GetInt(PrefKeys::Coins);
   if (PlayerPrefs::GetInt(mapScene) != 0) {
-    setActive(iconCoin, false);
-    setActive(iconLock, false);
+    setShown(iconCoin, false);
+    setShown(iconLock, false);
     if (auto* label = priceLabel.get()) label->gameObject().setActive(false);
   } else if (auto* label = priceLabel.get()) {
     label->text = std::to_string(price);
@@ -36,7 +33,7 @@ void LevelUnlockButton::update() {
 }
 
 void LevelUnlockButton::press() {
-  ReportUiEvent(engine(), "StartGamePlay" + mapScene);
+  reportUiEvent(engine(), "StartGamePlay" + mapScene);
   // A map that cannot be loaded is neither sold nor started.
   if (!LevelSelect::mapExists(engine(), mapScene, "the unlock button of map " + std::to_string(mapNumber))) return;
   if (PlayerPrefs::GetInt(mapScene) == 1) {
@@ -45,9 +42,9 @@ void LevelUnlockButton::press() {
   }
   // The balance as stored at this moment: a reward granted earlier in this frame counts.
   balance = PlayerPrefs::GetInt(PrefKeys::Coins);
-  LevelSelect* screen = LevelSelect::Instance();
+  LevelSelect* screen = LevelSelect::current();
   if (balance < price) {
-    if (screen) setActive(screen->notEnoughMoneyReport, true);
+    if (screen) setShown(screen->notEnoughMoneyReport, true);
     return;
   }
   for (std::size_t i = 0; i < kLockVisuals; ++i)

@@ -2,12 +2,13 @@
 
 #include <string>
 
+#include "foundation/null_safe_ui.hpp"
 #include "foundation/player_prefs.hpp"
 #include "foundation/pref_keys.hpp"
 #include "foundation/sound_switch.hpp"
+#include "foundation/ui_event.hpp"
 #include "match/panel_set.hpp"
 #include "menus/store_page.hpp"
-#include "menus/ui_event.hpp"
 #include "platform/audio/audio_listener.hpp"
 #include "platform/content/component_registry.hpp"
 #include "platform/core/engine.hpp"
@@ -17,13 +18,9 @@
 
 namespace {
 
-void setShown(const engine::ObjectRef& panel, bool shown) {
-  if (auto* o = panel.get()) o->setActive(shown);
-}
-
 // Records the chosen mode in the shared panel set (found, or made from its template, on first use).
 void chooseMode(GameMode mode) {
-  if (auto* panels = PanelSet::Instance())
+  if (auto* panels = PanelSet::findOrCreate())
     panels->setGameMode(mode);
   else
     engine::Log::line(
@@ -33,7 +30,7 @@ void chooseMode(GameMode mode) {
 }  // namespace
 
 void MainMenu::start() {
-  setShown(modePanel, checkPanelGamemode != 0);
+  setShown(modePanel, ProcessStatics::modeChosen != 0);
   setShown(quitPanel, false);
 }
 
@@ -53,42 +50,42 @@ void MainMenu::showVolumeIcon(bool soundOff) {
 }
 
 void MainMenu::play() {
-  ReportUiEvent(engine(), "StartGame");
+  reportUiEvent(engine(), "StartGame");
   setShown(modePanel, true);
 }
 
 void MainMenu::closeModePanel() {
-  ReportUiEvent(engine(), "BackToStartGame");
+  reportUiEvent(engine(), "BackToStartGame");
   setShown(modePanel, false);
 }
 
 void MainMenu::chooseSurvival() {
-  ReportUiEvent(engine(), "btnSurvivalRacingGame");
+  reportUiEvent(engine(), "btnSurvivalRacingGame");
   chooseMode(GameMode::Survival);
-  checkPanelGamemode = 1;
+  ProcessStatics::modeChosen = 1;
   engine().loadScene("seleclvehice");
 }
 
 void MainMenu::chooseKiller() {
-  ReportUiEvent(engine(), "btnKillerMode");
+  reportUiEvent(engine(), "btnKillerMode");
   chooseMode(GameMode::Killer);
-  checkPanelGamemode = 1;
-  idKillerMode = 1;
+  ProcessStatics::modeChosen = 1;
+  ProcessStatics::killerMode = 1;
   engine().loadScene("carshop");
 }
 
 void MainMenu::chooseBonus() {
   // The bonus button records the mode before it reports; the other two report first.
   chooseMode(GameMode::Bonus);
-  ReportUiEvent(engine(), "btnRacingBonus");
-  checkPanelGamemode = 1;
-  idKillerMode = 0;
+  reportUiEvent(engine(), "btnRacingBonus");
+  ProcessStatics::modeChosen = 1;
+  ProcessStatics::killerMode = 0;
   engine().loadScene("carshop");
 }
 
 void MainMenu::toggleSound() {
   // The report carries the toggle's state before the press: switching the sound off says "VolumeFalse".
-  ReportUiEvent(engine(), std::string("Volume") + (soundOffByToggle ? "True" : "False"));
+  reportUiEvent(engine(), std::string("Volume") + (soundOffByToggle ? "True" : "False"));
   soundOffByToggle = !soundOffByToggle;
   engine::AudioListener::setPause(soundOffByToggle);
   engine::AudioListener::setVolume(soundOffByToggle ? 0.0f : 1.0f);

@@ -23,11 +23,6 @@ class MainMenu : public engine::Component {
   engine::ObjectRef quitPanel;
   engine::ObjectRef modePanel;
 
-  // 1 after killer mode was chosen, 0 after racing bonus: the shop's play button reads it.
-  static inline int& idKillerMode = ProcessStatics::menuIdKillerMode;
-  // 1 once any mode was chosen in this process: the menu then opens on the mode panel.
-  static inline int& checkPanelGamemode = ProcessStatics::menuCheckPanelGamemode;
-
   void start() override;
   void update() override;
 

@@ -1,10 +1,11 @@
 #include "menus/vehicle_shop.hpp"
 
+#include "foundation/null_safe_ui.hpp"
 #include "foundation/player_prefs.hpp"
 #include "foundation/pref_keys.hpp"
+#include "foundation/ui_event.hpp"
 #include "menus/free_coin_reward.hpp"
 #include "menus/main_menu.hpp"
-#include "menus/ui_event.hpp"
 #include "platform/content/component_registry.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/game_object.hpp"
@@ -14,14 +15,6 @@
 #include "targets/vehicle_model.hpp"
 
 namespace {
-
-void setActive(const engine::ObjectRef& ref, bool active) {
-  if (auto* object = ref.get()) object->setActive(active);
-}
-
-void show(const engine::Ref<engine::Text>& label, const std::string& text) {
-  if (auto* l = label.get()) l->text = text;
-}
 
 // The rating and price lines exist for the first eighteen catalogue numbers only; a number above
 // keeps the lines of the vehicle shown before it.
@@ -53,8 +46,8 @@ void VehicleShop::update() {
 
 void VehicleShop::showCoins() {
   const std::string stored = std::to_string(PlayerPrefs::GetInt(PrefKeys::Coins));
-  show(coinLabel, stored);
-  show(coinShopCoinLabel, stored);
+  setText(coinLabel, stored);
+  setText(coinShopCoinLabel, stored);
 }
 
 void VehicleShop::showDisplayModel() {
@@ -72,7 +65,7 @@ void VehicleShop::showDisplayModel() {
 }
 
 VehicleModel* VehicleShop::shownModel() const {
-  return Singleton<VehicleModel>::Instance();
+  return VehicleModel::current();
 }
 
 void VehicleShop::showPrice() {
@@ -82,10 +75,10 @@ void VehicleShop::showPrice() {
 void VehicleShop::showRatings() {
   const VehicleModel* model = shownModel();
   if (!model) return;
-  show(priceLabel, "价格：" + std::to_string(model->price));
-  show(speedLabel, "速度：" + std::to_string(model->speed));
-  show(suspensionLabel, "悬挂：" + std::to_string(model->suspension));
-  show(damageLabel, "伤害：" + std::to_string(model->damage));
+  setText(priceLabel, "价格：" + std::to_string(model->price));
+  setText(speedLabel, "速度：" + std::to_string(model->speed));
+  setText(suspensionLabel, "悬挂：" + std::to_string(model->suspension));
+  setText(damageLabel, "伤害：" + std::to_string(model->damage));
 }
 
 void VehicleShop::showBuyOrPlay() {
@@ -94,14 +87,14 @@ void VehicleShop::showBuyOrPlay() {
     const VehicleModel* model = shownModel();
     if (!model) {
       // No model shown: there is nothing to buy and nothing to drive.
-      setActive(buyButton, false);
-      setActive(playButton, false);
+      setShown(buyButton, false);
+      setShown(playButton, false);
       return;
     }
     owned = PlayerPrefs::GetInt(model->ownershipKey) != 0;
   }
-  setActive(playButton, owned);
-  setActive(buyButton, !owned);
+  setShown(playButton, owned);
+  setShown(buyButton, !owned);
 }
 
 void VehicleShop::next() {
@@ -127,32 +120,32 @@ void VehicleShop::buy() {
   // The balance as stored at this moment: a reward granted earlier in this frame counts.
   balance = PlayerPrefs::GetInt(PrefKeys::Coins);
   if (balance < model->price) {
-    setActive(notEnoughMoneyPanel, true);
+    setShown(notEnoughMoneyPanel, true);
     return;
   }
   balance -= model->price;
   PlayerPrefs::SetInt(PrefKeys::Coins, balance);
-  show(coinLabel, std::to_string(balance));
+  setText(coinLabel, std::to_string(balance));
   PlayerPrefs::SetInt(model->ownershipKey, 1);
   if (auto* lock = model->gameObject().child(0)) lock->setActive(false);
-  setActive(buyButton, false);
-  setActive(playButton, true);
+  setShown(buyButton, false);
+  setShown(playButton, true);
 }
 
 void VehicleShop::play() {
   PlayerPrefs::SetInt(PrefKeys::SavePlayerShop, id);
-  sendIdPlayer = id;
-  if (MainMenu::idKillerMode != 0) {
+  ProcessStatics::arenaVehicle = id;
+  if (ProcessStatics::killerMode != 0) {
     engine().loadScene("levelselect");
   } else {
     const int race = engine().random().range(1, 19);  // race1 .. race18
     engine().loadScene("race" + std::to_string(race));
   }
-  ReportUiEvent(engine(), "ButtonPlay");
+  reportUiEvent(engine(), "ButtonPlay");
 }
 
 void VehicleShop::back() {
-  ReportUiEvent(engine(), "BackToSelectModel");
+  reportUiEvent(engine(), "BackToSelectModel");
   engine().loadScene("menu");
 }
 
@@ -172,32 +165,32 @@ void VehicleShop::requestFreeCoins() {
 }
 
 void VehicleShop::onFreeCoinsGranted() {
-  setActive(collectCoinPanel, true);
+  setShown(collectCoinPanel, true);
   lastFreeCoins = FreeCoinReward::Grant(engine());
-  show(rewardLabel, FreeCoinReward::rewardLine(lastFreeCoins));
+  setText(rewardLabel, FreeCoinReward::rewardLine(lastFreeCoins));
   balance = PlayerPrefs::GetInt(PrefKeys::Coins);
-  show(coinLabel, std::to_string(balance));
-  setActive(notEnoughMoneyPanel, false);
+  setText(coinLabel, std::to_string(balance));
+  setShown(notEnoughMoneyPanel, false);
 }
 
 void VehicleShop::collectFreeCoins() {
-  ReportUiEvent(engine(), "CollectionCoins");
-  setActive(collectCoinPanel, false);
+  reportUiEvent(engine(), "CollectionCoins");
+  setShown(collectCoinPanel, false);
 }
 
 void VehicleShop::closeNotEnoughMoney() {
-  setActive(notEnoughMoneyPanel, false);
+  setShown(notEnoughMoneyPanel, false);
 }
 
 void VehicleShop::openCoinShop() {
-  ReportUiEvent(engine(), "ButtonGotoShop");
-  setActive(notEnoughMoneyPanel, false);
-  setActive(coinShopPanel, true);
+  reportUiEvent(engine(), "ButtonGotoShop");
+  setShown(notEnoughMoneyPanel, false);
+  setShown(coinShopPanel, true);
 }
 
 void VehicleShop::closeCoinShop() {
-  ReportUiEvent(engine(), "ButtonCloseShop");
-  setActive(coinShopPanel, false);
+  reportUiEvent(engine(), "ButtonCloseShop");
+  setShown(coinShopPanel, false);
 }
 
 void VehicleShop::loadLevelNumber(int /*levelId*/) {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "foundation/process_statics.hpp"
-#include "foundation/singleton.hpp"
+#include "foundation/scene_singleton.hpp"
 #include "platform/core/ref.hpp"
 
 namespace engine {
@@ -19,7 +19,7 @@ class Text;
 }
 class VehicleModel;
 
-class VehicleShop : public Singleton<VehicleShop> {
+class VehicleShop : public SceneSingleton<VehicleShop> {
  public:
   // Its content binding: the names scene files use for the type, its fields and handlers.
   static void bind(engine::TypeBuilder<VehicleShop>& type);
@@ -29,9 +29,6 @@ class VehicleShop : public Singleton<VehicleShop> {
   engine::ObjectRef modelSpot;  // where the display model stands
   engine::ObjectRef vehicle;    // the display model shown now
   std::string templatePrefix = "playerviplock";
-
-  // The vehicle the next killer or bonus run drives (the match spawns "PlayerVip/playervip" + it).
-  static inline int& sendIdPlayer = ProcessStatics::shopSendIdPlayer;
 
   engine::Ref<engine::Text> speedLabel;
   engine::Ref<engine::Text> suspensionLabel;

@@ -16,5 +16,5 @@ void Leaderboards::bind(engine::TypeBuilder<Leaderboards>& type) {
       .method("_OnLoginLB", &Leaderboards::signIn)
       .method("submitScore", &Leaderboards::submitScore)
       .method("_OnShowLB", &Leaderboards::show);
-  engine::Statics::add("AllInOne.instance", [] { return keptInstancePath(Instance()); });
+  engine::Statics::add("AllInOne.instance", [] { return keptInstancePath(instance()); });
 }

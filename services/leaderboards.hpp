@@ -1,6 +1,6 @@
 #pragma once
 // The leaderboard facade: the configured leaderboards and the sign-in, submit and show operations
-// a game-services SDK would answer. No SDK is linked, so the operations do nothing and Instance is
+// a game-services SDK would answer. No SDK is linked, so the operations do nothing and instance() is
 // always empty (the main menu's leaderboard button then does nothing).
 #include <utility>
 #include <vector>
@@ -22,8 +22,8 @@ class Leaderboards : public engine::Component {
   std::vector<LeaderboardEntry> configured;
   bool signedIn = false;
 
-  // Empty: nothing in the game sets it.
-  static Leaderboards* Instance() { return instance.get(); }
+  // Always null: no leaderboard service ever signs in, so nothing is offered to the menu.
+  static Leaderboards* instance() { return nullptr; }
 
   // The configured leaderboards become the ones in use.
   void start() override { inUse_ = configured; }
@@ -35,6 +35,5 @@ class Leaderboards : public engine::Component {
   void show() {}
 
  private:
-  static inline engine::Ref<Leaderboards> instance;
   std::vector<LeaderboardEntry> inUse_;
 };

@@ -18,7 +18,7 @@ void MoreGames::bind(engine::TypeBuilder<MoreGames>& type) {
             return ReadOnly<json>{items};
           },
           notSettable<MoreGames, json>());
-  engine::Statics::add("MoreGameController.Instance", [] { return keptInstancePath(Instance.get()); });
+  engine::Statics::add("MoreGameController.Instance", [] { return keptInstancePath(instance()); });
   engine::Statics::add("MoreGameController.ItemRemoteKey", [] { return json(kRemoteKey); });
   engine::Statics::add("MoreGameController.OnMoreGameItemLoaded", [] { return json(itemsLoaded.listenerCount()); });
 }

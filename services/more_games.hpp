@@ -4,7 +4,7 @@
 // a source that fills it raises itemsLoaded once the items are in place.
 #include <vector>
 
-#include "foundation/quelvo_singleton.hpp"
+#include "foundation/process_singleton.hpp"
 #include "foundation/script_order.hpp"
 #include "services/more_game_item.hpp"
 #include "services/parameterless_event.hpp"
@@ -14,7 +14,8 @@ template <class T>
 class TypeBuilder;
 }  // namespace engine
 
-class MoreGames : public Quelvo::Patterns::Singleton<MoreGames> {
+// A second copy (the scene that holds it loaded again) removes its own object; the first lives on.
+class MoreGames : public ProcessSingleton<MoreGames, SecondCopy::DestroyNewcomer> {
  public:
   // Its content binding: the names scene files use for the type, its fields and handlers.
   static void bind(engine::TypeBuilder<MoreGames>& type);
@@ -25,7 +26,7 @@ class MoreGames : public Quelvo::Patterns::Singleton<MoreGames> {
 
   static inline ParameterlessEvent itemsLoaded;
 
-  void InitInAwake() override {}
+  void initOnce() override {}
   // The catalogue's items; empty while nothing has been loaded.
   const std::vector<MoreGameItem>& items() const { return catalogue_.items; }
 

@@ -9,6 +9,5 @@
 #include "services/usage_stats.hpp"
 
 void registerServicesComponents(engine::ComponentRegistry& registry) {
-  registry.bind<Quelvo::Analytic::UsageStats, SceneVisits, ServicesHolder, ServicesTestPanel, Leaderboards,
-                RemoteAnalytics, MoreGames>();
+  registry.bind<UsageStats, SceneVisits, ServicesHolder, ServicesTestPanel, Leaderboards, RemoteAnalytics, MoreGames>();
 }

@@ -6,5 +6,5 @@
 
 void RemoteAnalytics::bind(engine::TypeBuilder<RemoteAnalytics>& type) {
   type.name("FirebaseAnalyticController");
-  engine::Statics::add("FirebaseAnalyticController.Instance", [] { return keptInstancePath(Instance.get()); });
+  engine::Statics::add("FirebaseAnalyticController.Instance", [] { return keptInstancePath(instance()); });
 }

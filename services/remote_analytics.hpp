@@ -3,6 +3,7 @@
 // the events go nowhere; local usage counting is UsageStats's.
 #include <string>
 
+#include "foundation/process_singleton.hpp"
 #include "platform/core/component.hpp"
 #include "platform/core/ref.hpp"
 
@@ -11,15 +12,11 @@ template <class T>
 class TypeBuilder;
 }  // namespace engine
 
-class RemoteAnalytics : public engine::Component {
+// A second controller takes over from the first; none is kept across scene loads.
+class RemoteAnalytics : public ProcessSingleton<RemoteAnalytics, SecondCopy::LatestWins> {
  public:
   // Its content binding: the names scene files use for the type, its fields and handlers.
   static void bind(engine::TypeBuilder<RemoteAnalytics>& type);
-
-  // The latest controller created; nothing is kept alive or removed.
-  static inline engine::Ref<RemoteAnalytics> Instance;
-
-  void awake() override { Instance = engine::Ref<RemoteAnalytics>(this); }
 
   void modePlayed(const std::string& nameLevel) { (void)nameLevel; }
   void vehicleUnlocked(const std::string& ownershipKey) { (void)ownershipKey; }

@@ -25,8 +25,8 @@ bool numbered(const std::string& scene, const std::string& prefix) {
 
 // The vehicle a run drives: a survival level the garage's, a map or race the shop's.
 std::string vehicleTemplate(const std::string& scene) {
-  if (numbered(scene, "lv")) return "Player/player" + std::to_string(ProcessStatics::shopFreeSendIdPlayer);
-  return "PlayerVip/playervip" + std::to_string(ProcessStatics::shopSendIdPlayer);
+  if (numbered(scene, "lv")) return "Player/player" + std::to_string(ProcessStatics::survivalVehicle);
+  return "PlayerVip/playervip" + std::to_string(ProcessStatics::arenaVehicle);
 }
 
 // The spawned vehicle: a root of the scene named after its template ("player3", "playervip1").

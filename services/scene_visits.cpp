@@ -13,7 +13,7 @@ bool SceneVisits::isFirstVisit(const std::string& sceneName) const {
 
 using nlohmann::json;
 
-void SceneVisits::InitInAwake() {
+void SceneVisits::initOnce() {
   loads.clear();
   // The listener is never removed: the manager lives as long as the process. It holds a handle,
   // not the manager itself, so an explicitly destroyed manager is skipped instead of followed.
@@ -33,5 +33,5 @@ void SceneVisits::bind(engine::TypeBuilder<SceneVisits>& type) {
       .property<ReadOnly<json>>(
           "sceneCountDic", [](const SceneVisits& m) { return ReadOnly<json>{json(m.counts())}; },
           notSettable<SceneVisits, json>());
-  engine::Statics::add("SceneCountManager.Instance", [] { return keptInstancePath(Instance.get()); });
+  engine::Statics::add("SceneCountManager.Instance", [] { return keptInstancePath(instance()); });
 }

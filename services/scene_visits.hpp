@@ -4,7 +4,7 @@
 #include <map>
 #include <string>
 
-#include "foundation/quelvo_singleton.hpp"
+#include "foundation/process_singleton.hpp"
 #include "foundation/script_order.hpp"
 
 namespace engine {
@@ -12,7 +12,8 @@ template <class T>
 class TypeBuilder;
 }  // namespace engine
 
-class SceneVisits : public Quelvo::Patterns::Singleton<SceneVisits> {
+// A second copy (the scene that holds it loaded again) removes its own object; the first lives on.
+class SceneVisits : public ProcessSingleton<SceneVisits, SecondCopy::DestroyNewcomer> {
  public:
   // Its content binding: the names scene files use for the type, its fields and handlers.
   static void bind(engine::TypeBuilder<SceneVisits>& type);
@@ -25,7 +26,7 @@ class SceneVisits : public Quelvo::Patterns::Singleton<SceneVisits> {
   // Loads of each scene name since set-up.
   const std::map<std::string, int>& counts() const { return loads; }
 
-  void InitInAwake() override;
+  void initOnce() override;
 
  private:
   void countLoad(const std::string& sceneName);

@@ -6,15 +6,6 @@
 #include "platform/core/statics.hpp"
 #include "services/services_test_panel.hpp"
 
-void ServicesHolder::awake() {
-  if (Instance && Instance.get() != this) {
-    engine().destroyImmediate(gameObject());
-    return;
-  }
-  Instance = engine::Ref<ServicesHolder>(this);
-  engine().keepAcrossLoads(gameObject());
-}
-
 void ServicesHolder::start() {
   if (showTestPanel && !gameObject().getComponent<ServicesTestPanel>()) gameObject().addComponent<ServicesTestPanel>();
 }
@@ -30,5 +21,5 @@ void ServicesHolder::bind(engine::TypeBuilder<ServicesHolder>& type) {
       .method("ShowRewardedAd", &ServicesHolder::showRewardedAd)
       .method("ShowRewardedVideoGames", &ServicesHolder::showRewardedVideo)
       .method("ShowVideoAd", &ServicesHolder::showVideoAd);
-  engine::Statics::add("GameServicesManager.Instance", [] { return keptInstancePath(Instance.get()); });
+  engine::Statics::add("GameServicesManager.Instance", [] { return keptInstancePath(instance()); });
 }

@@ -3,6 +3,7 @@
 // at start). The services themselves are not called: adverts shown to the player go through the
 // host bridge. What is real here is the set-up: one holder per process, and the optional debug
 // test panel that showTestPanel switches on.
+#include "foundation/process_singleton.hpp"
 #include "platform/core/component.hpp"
 #include "platform/core/ref.hpp"
 #include "services/advert_ids.hpp"
@@ -12,12 +13,11 @@ template <class T>
 class TypeBuilder;
 }  // namespace engine
 
-class ServicesHolder : public engine::Component {
+// A second holder (the same scene loaded again) removes its own object.
+class ServicesHolder : public ProcessSingleton<ServicesHolder, SecondCopy::DestroyNewcomer> {
  public:
   // Its content binding: the names scene files use for the type, its fields and handlers.
   static void bind(engine::TypeBuilder<ServicesHolder>& type);
-
-  static inline engine::Ref<ServicesHolder> Instance;
 
   bool showTestPanel = false;
   AdvertIds androidAds;
@@ -27,8 +27,6 @@ class ServicesHolder : public engine::Component {
   bool loadFullOnInit = true;
   bool loadVideoOnInit = true;
 
-  // The first holder of the process keeps its object across loads; a later one removes its own.
-  void awake() override;
   // Adds the services test panel when showTestPanel is set.
   void start() override;
 

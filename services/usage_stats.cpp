@@ -11,8 +11,6 @@
 #include "platform/core/statics.hpp"
 #include "services/read_only_field.hpp"
 
-namespace Quelvo::Analytic {
-
 // The store contract names these keys too; the two lists must not drift apart.
 static_assert(std::string_view(PrefKeys::AppNumber) == "QUELVO_LOG_APP_NUMBER_KEY");
 static_assert(std::string_view(PrefKeys::AppDay) == "QUELVO_LOG_APP_DAY_KEY");
@@ -67,7 +65,7 @@ bool UsageStats::isFirstStartToday() const {
   return logAppNumberInDay() == 1;
 }
 
-void UsageStats::InitInAwake() {
+void UsageStats::initOnce() {
   setLogAppNumber(engine::saturatingAdd(logAppNumber(), 1));
   const std::string day = today();
   engine::Log::debug("Day string: " + day);
@@ -86,9 +84,7 @@ void UsageStats::update() {
   setTimeInGameToDay(timeInGameToDay() + dt);
 }
 
-}  // namespace Quelvo::Analytic
-
-void Quelvo::Analytic::UsageStats::bind(engine::TypeBuilder<UsageStats>& type) {
+void UsageStats::bind(engine::TypeBuilder<UsageStats>& type) {
   type.name("Quelvo.Analytic.LocalAnalytic")
       .property<ReadOnly<float>>("timeInGame", readOnlyFrom(&UsageStats::timeInGame), notSettable<UsageStats, float>())
       .property<ReadOnly<float>>("timeInGameToDay", readOnlyFrom(&UsageStats::timeInGameToDay),
@@ -99,5 +95,5 @@ void Quelvo::Analytic::UsageStats::bind(engine::TypeBuilder<UsageStats>& type) {
       .property<ReadOnly<int>>("logAppDay", readOnlyFrom(&UsageStats::logAppDay), notSettable<UsageStats, int>())
       .property<ReadOnly<bool>>("IsFirstPlayInDay", readOnlyFrom(&UsageStats::isFirstStartToday),
                                 notSettable<UsageStats, bool>());
-  engine::Statics::add("Quelvo.Analytic.LocalAnalytic.Instance", [] { return keptInstancePath(Instance.get()); });
+  engine::Statics::add("Quelvo.Analytic.LocalAnalytic.Instance", [] { return keptInstancePath(instance()); });
 }

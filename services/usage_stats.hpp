@@ -6,7 +6,7 @@
 #include <string>
 
 #include "foundation/pref_keys.hpp"
-#include "foundation/quelvo_singleton.hpp"
+#include "foundation/process_singleton.hpp"
 #include "foundation/script_order.hpp"
 
 namespace engine {
@@ -14,9 +14,8 @@ template <class T>
 class TypeBuilder;
 }  // namespace engine
 
-namespace Quelvo::Analytic {
-
-class UsageStats : public Quelvo::Patterns::Singleton<UsageStats> {
+// A second copy (the scene that holds it loaded again) removes its own object; the first lives on.
+class UsageStats : public ProcessSingleton<UsageStats, SecondCopy::DestroyNewcomer> {
  public:
   // Its content binding: the names scene files use for the type, its fields and handlers.
   static void bind(engine::TypeBuilder<UsageStats>& type);
@@ -39,7 +38,7 @@ class UsageStats : public Quelvo::Patterns::Singleton<UsageStats> {
   bool isFirstStartToday() const;
 
   // Counts this process start (once: later copies remove themselves before getting here).
-  void InitInAwake() override;
+  void initOnce() override;
   // Adds the frame's game time to both totals; nothing while the time scale is 0.
   void update() override;
 
@@ -58,5 +57,3 @@ class UsageStats : public Quelvo::Patterns::Singleton<UsageStats> {
   // Today in the user's short date format (a change of format reads as a new day).
   std::string today() const;
 };
-
-}  // namespace Quelvo::Analytic

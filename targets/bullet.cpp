@@ -15,7 +15,7 @@ bool HasAnyTag(const engine::GameObject& o, std::initializer_list<const char*> t
 }
 
 void PlayOnce(engine::SoundRef SoundBank::*clip) {
-  if (SoundBank* bank = SoundBank::Instance()) bank->playOnce(bank->*clip);
+  if (SoundBank* bank = SoundBank::current()) bank->playOnce(bank->*clip);
 }
 
 }  // namespace

@@ -1,17 +1,17 @@
 #pragma once
 // A bullet of a vehicle's gun: it flies straight ahead at 100 units a second for 0.8 seconds. It
 // stops at the ground and at obstacles with a hit effect, breaks boxes (and stones when `breaksStones`),
-// and sets off bombs. Stickmen handle their own hits (and remove the bullet). Stickmen copy the hit
-// effect of the current bullet.
-#include "foundation/singleton.hpp"
+// and sets off bombs. Stickmen handle their own hits (and remove the bullet), with this bullet's
+// hit effect.
 #include "platform/content/field_codec.hpp"
+#include "platform/core/component.hpp"
 
 namespace engine {
 template <class T>
 class TypeBuilder;
 }  // namespace engine
 
-class Bullet : public Singleton<Bullet> {
+class Bullet : public engine::Component {
  public:
   // Its content binding: the names scene files use for the type, its fields and handlers.
   static void bind(engine::TypeBuilder<Bullet>& type);

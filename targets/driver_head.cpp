@@ -43,13 +43,19 @@ bool ClaimsTheEnding(const engine::Component& head) {
 
 }  // namespace
 
+DriverParts driverOf(const engine::GameObject& vehicle) {
+  if (auto* head = vehicle.getComponentInChildren<DriverHead>()) return {&head->blood, head->crySource.get()};
+  if (auto* head = vehicle.getComponentInChildren<ArenaDriverHead>()) return {&head->blood, head->crySource.get()};
+  return {};
+}
+
 void DriverHead::onTriggerEnter(engine::Component& other) {
   if (!IsFatal(other.gameObject())) return;
   // A head dies once: touches delivered in the same physics step as the fatal one, before its trigger
   // is off, change nothing.
   if (dead_) return;
   dead_ = true;
-  isPlayerDie = true;
+  ProcessStatics::driverDied = true;
   Die(*this, blood, headTrigger, crySource);
   if (ClaimsTheEnding(*this)) startDying();
 }
@@ -61,12 +67,12 @@ void DriverHead::startDying() {
 engine::Routine DriverHead::dyingRoutine() {
   co_await engine::WaitForSeconds{1.0};
   if (!isSurvivalVehicle) {
-    isPlayerDie = true;
+    ProcessStatics::driverDied = true;
     ArenaFailPanel::Show("headhuman");
     co_return;
   }
-  SurvivalMatch* controller = SurvivalMatch::Instance();
-  PanelSet* panels = PanelSet::Instance();
+  SurvivalMatch* controller = SurvivalMatch::current();
+  PanelSet* panels = PanelSet::findOrCreate();
   if (!controller || !panels) {
     engine::Log::line(std::string("headhuman: the driver died but there is no ") +
                       (controller ? "result panel set" : "GameControler") + " to show the fail panel");

@@ -4,7 +4,7 @@
 // `DriverHead` serves the survival vehicle (isSurvivalVehicle) and the arena vehicles, and owns the process-wide
 // flag that tells the guns the driver is dead.
 #include "foundation/process_statics.hpp"
-#include "foundation/singleton.hpp"
+#include "foundation/scene_singleton.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/content/field_codec.hpp"
 #include "platform/core/ref.hpp"
@@ -16,7 +16,7 @@ template <class T>
 class TypeBuilder;
 }  // namespace engine
 
-class DriverHead : public Singleton<DriverHead> {
+class DriverHead : public SceneSingleton<DriverHead> {
  public:
   // Its content binding: the names scene files use for the type, its fields and handlers.
   static void bind(engine::TypeBuilder<DriverHead>& type);
@@ -24,9 +24,6 @@ class DriverHead : public Singleton<DriverHead> {
   engine::TemplateRef blood;
   engine::Ref<engine::CircleCollider2D> headTrigger;
   engine::Ref<engine::AudioSource> crySource;
-  // True once the driver has died; the guns do not fire while it is set. Only the killer and bonus
-  // controller's buttons put it back.
-  static inline bool& isPlayerDie = ProcessStatics::headhumanIsPlayerDie;
   bool isSurvivalVehicle = false;  // survival vehicle: the survival fail panel
 
   void onTriggerEnter(engine::Component& other) override;
@@ -57,3 +54,11 @@ class ArenaDriverHead : public engine::Component {
   engine::Routine dyingRoutine();
   bool dead_ = false;
 };
+
+// The driver riding on a vehicle, whichever of the two heads it has: its blood and its cry (null when
+// the vehicle carries no head).
+struct DriverParts {
+  const engine::TemplateRef* blood = nullptr;
+  engine::AudioSource* cry = nullptr;
+};
+DriverParts driverOf(const engine::GameObject& vehicle);

@@ -15,7 +15,7 @@ void Gun::update() {
 
 void Gun::fire() {
   // A dead driver's gun is silent, and its countdown stands where it was.
-  if (ProcessStatics::headhumanIsPlayerDie) return;
+  if (ProcessStatics::driverDied) return;
   secondsToNextShot -= engine().time().deltaTime;
   if (secondsToNextShot > 0) return;
   copyAtMuzzle(muzzleFlash);

@@ -2,7 +2,7 @@
 // The gun an arena vehicle may carry: while the driver lives it fires on its own every `secondsBetweenShots`
 // seconds of game time, copying a muzzle flash and a bullet at the muzzle, pointing the gun's way.
 // Stickmen read the current gun's `damage`.
-#include "foundation/singleton.hpp"
+#include "foundation/scene_singleton.hpp"
 #include "platform/content/field_codec.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/ref.hpp"
@@ -12,7 +12,7 @@ template <class T>
 class TypeBuilder;
 }  // namespace engine
 
-class Gun : public Singleton<Gun> {
+class Gun : public SceneSingleton<Gun> {
  public:
   // Its content binding: the names scene files use for the type, its fields and handlers.
   static void bind(engine::TypeBuilder<Gun>& type);

@@ -63,22 +63,24 @@ void Stickman::hitByBullet(engine::Component& bulletCollider) {
   // is off) passes on.
   if (!bulletCollider.enabled()) return;
   bulletCollider.setEnabled(false);
-  SoundBank* bank = SoundBank::Instance();
+  SoundBank* bank = SoundBank::current();
   if (bank) bank->playOnce(bank->clipBox);
-  if (Bullet* bullet = Bullet::Instance()) copyEffect(bullet->hitEffect, 0, false);
+  // The hit effect is the one of the bullet that struck.
+  if (Bullet* bullet = bulletCollider.gameObject().getComponentInParent<Bullet>())
+    copyEffect(bullet->hitEffect, 0, false);
   if (hangs)
     if (engine::GameObject* rope = hanger.get()) rope->setActive(false);
   engine().destroy(bulletCollider.gameObject());
-  ++CountHit;
+  ++ProcessStatics::stickmanHits;
   scream();
-  if (Gun* gun = Gun::Instance()) health -= gun->damage;
+  if (Gun* gun = Gun::current()) health -= gun->damage;
   flashBones();
   loosenParts({kBulletForce, 0}, kBulletTurnDegrees);
   sprayBlood();
 }
 
 void Stickman::touchedByVehicle() {
-  ++CountHit;
+  ++ProcessStatics::stickmanHits;
   health -= kTouchDamage;
   scream();
   if (hangs) {
@@ -93,10 +95,10 @@ void Stickman::touchedByVehicle() {
   addScore(5);
   if (health > 0) return;
 
-  ++CountDie;
+  ++ProcessStatics::stickmanKills;
   playClip(kDeathCry);
   addScore(10);
-  ArenaMatch* controller = ArenaMatch::Instance();
+  ArenaMatch* controller = ArenaMatch::current();
   if (controller && !controller->isBonusRace) {
     controller->coins = PlayerPrefs::AddInt(PrefKeys::Coins, 5);
     if (auto* label = controller->coinsLabel.get()) label->text = std::to_string(PlayerPrefs::GetInt(PrefKeys::Coins));
@@ -120,7 +122,7 @@ void Stickman::loosenParts(engine::Vec2 force, float turnDegrees) {
 
 void Stickman::addScore(int n) {
   const int score = PlayerPrefs::AddInt(PrefKeys::ScoreKill, n);
-  if (ArenaMatch* controller = ArenaMatch::Instance()) {
+  if (ArenaMatch* controller = ArenaMatch::current()) {
     controller->killScore = score;
     if (auto* label = controller->scoreLabel.get())
       label->text = std::to_string(PlayerPrefs::GetInt(PrefKeys::ScoreKill));
@@ -148,7 +150,7 @@ void Stickman::scream() {
 }
 
 void Stickman::playClip(int index) {
-  SoundBank* bank = SoundBank::Instance();
+  SoundBank* bank = SoundBank::current();
   if (!bank) return;
   if (index < 0 || static_cast<std::size_t>(index) >= bank->enemyCryClips.size()) {
     engine::Log::line("StickmanEnermies: the sound bank has " + std::to_string(bank->enemyCryClips.size()) +

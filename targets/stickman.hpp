@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "foundation/process_statics.hpp"
-#include "foundation/singleton.hpp"
 #include "platform/content/field_codec.hpp"
+#include "platform/core/component.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/ref.hpp"
 #include "platform/core/routine.hpp"
@@ -18,7 +18,7 @@ template <class T>
 class TypeBuilder;
 }  // namespace engine
 
-class Stickman : public Singleton<Stickman> {
+class Stickman : public engine::Component {
  public:
   // Its content binding: the names scene files use for the type, its fields and handlers.
   static void bind(engine::TypeBuilder<Stickman>& type);
@@ -39,10 +39,6 @@ class Stickman : public Singleton<Stickman> {
   std::vector<engine::ObjectRef> parts;  // the ragdoll's parts, each with a body
   engine::TemplateRef bloodBurst;        // blood burst at every hit, with the splash
   int health = 100;                      // may go below 0
-
-  // Hits and kills since the process started, over every stickman and run; never reset.
-  static inline int& CountHit = ProcessStatics::stickmanCountHit;
-  static inline int& CountDie = ProcessStatics::stickmanCountDie;
 
   void start() override;
   void onTriggerEnter(engine::Component& other) override;

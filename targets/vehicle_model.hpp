@@ -3,14 +3,14 @@
 // child is the lock marker, shown while the vehicle is not bought.
 #include <string>
 
-#include "foundation/singleton.hpp"
+#include "foundation/scene_singleton.hpp"
 
 namespace engine {
 template <class T>
 class TypeBuilder;
 }  // namespace engine
 
-class VehicleModel : public Singleton<VehicleModel> {
+class VehicleModel : public SceneSingleton<VehicleModel> {
  public:
   // Its content binding: the names scene files use for the type, its fields and handlers.
   static void bind(engine::TypeBuilder<VehicleModel>& type);

@@ -3,31 +3,18 @@
 #include <array>
 #include <string>
 
+#include "foundation/null_safe_ui.hpp"
 #include "foundation/player_prefs.hpp"
 #include "foundation/pref_keys.hpp"
 #include "match/arena_fail_panel.hpp"
 #include "match/arena_match.hpp"
+#include "match/match_steps.hpp"
 #include "match/panel_set.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
 #include "platform/ui/text.hpp"
 #include "targets/stickman.hpp"
 #include "vehicles/arena_vehicle.hpp"
-
-namespace {
-
-void show(const engine::Ref<engine::Text>& label, int value) {
-  if (engine::Text* t = label.get()) t->text = std::to_string(value);
-}
-
-template <void (ArenaMatch::*Handler)()>
-PanelSet::Action bound(ArenaMatch& controller) {
-  return [target = engine::Ref<ArenaMatch>(&controller)] {
-    if (ArenaMatch* c = target.get()) (c->*Handler)();
-  };
-}
-
-}  // namespace
 
 void ArenaVehicle::startDying() {
   startRoutine(dieRoutine());
@@ -50,9 +37,9 @@ engine::Routine ArenaVehicle::winRoutine(bool bonus) {
   co_await engine::WaitForSeconds{1.0f};
   engine().setTimeScale(0);
   const int score = PlayerPrefs::AddInt(PrefKeys::ScoreKill, 1);
-  ArenaMatch* controller = ArenaMatch::Instance();
-  const int hits = Stickman::CountHit;
-  const int kills = Stickman::CountDie;
+  ArenaMatch* controller = ArenaMatch::current();
+  const int hits = ProcessStatics::stickmanHits;
+  const int kills = ProcessStatics::stickmanKills;
   // A killer win pays every hit and kill since the process started, the coins of the run and 100; a
   // bonus race pays the run's coins and the kills.
   const int coinBonus = bonus ? coinsThisRun + kills : hits + kills + coinsThisRun + 100;
@@ -65,25 +52,27 @@ engine::Routine ArenaVehicle::winRoutine(bool bonus) {
   }
   controller->killScore = score;
   const int storedScore = PlayerPrefs::GetInt(PrefKeys::ScoreKill);
-  show(controller->scoreLabel, storedScore);
-  show(controller->winScoreLabel, storedScore);
-  show(controller->coinsCollectedLabel, coinsThisRun);
-  show(controller->hitLabel, hits);
-  show(controller->killLabel, kills);
+  setNumber(controller->scoreLabel, storedScore);
+  setNumber(controller->winScoreLabel, storedScore);
+  setNumber(controller->coinsCollectedLabel, coinsThisRun);
+  setNumber(controller->hitLabel, hits);
+  setNumber(controller->killLabel, kills);
   controller->coinBonus = coinBonus;
-  show(controller->coinBonusLabel, coinBonus);
-  show(controller->coinsLabel, PlayerPrefs::GetInt(PrefKeys::Coins));
+  setNumber(controller->coinBonusLabel, coinBonus);
+  setNumber(controller->coinsLabel, PlayerPrefs::GetInt(PrefKeys::Coins));
 
-  PanelSet* panels = PanelSet::Instance();
+  PanelSet* panels = PanelSet::findOrCreate();
   const GameMode mode = panels ? panels->getGameMode() : GameMode::None;
   if (mode == GameMode::Bonus || mode == GameMode::Killer) {
     const bool bonusMode = mode == GameMode::Bonus;
     const std::array<std::string, 5> texts{std::to_string(storedScore), std::to_string(coinsThisRun),
                                            std::to_string(hits), std::to_string(kills), std::to_string(coinBonus)};
-    controller->winPanel = engine::ObjectRef(panels->configureKillerWin(
-        bonusMode ? bound<&ArenaMatch::restart>(*controller) : bound<&ArenaMatch::next>(*controller),
-        bonusMode ? bound<&ArenaMatch::restart>(*controller) : bound<&ArenaMatch::retry>(*controller),
-        bound<&ArenaMatch::requestDoubleCoins>(*controller), texts));
+    controller->winPanel = engine::ObjectRef(
+        panels->configureKillerWin(bonusMode ? MatchSteps::boundAction<&ArenaMatch::restart>(*controller)
+                                             : MatchSteps::boundAction<&ArenaMatch::next>(*controller),
+                                   bonusMode ? MatchSteps::boundAction<&ArenaMatch::restart>(*controller)
+                                             : MatchSteps::boundAction<&ArenaMatch::retry>(*controller),
+                                   MatchSteps::boundAction<&ArenaMatch::requestDoubleCoins>(*controller), texts));
   }
   if (engine::GameObject* panel = controller->winPanel.get()) panel->setActive(true);
 }

@@ -14,6 +14,8 @@
 #include "platform/ui/text.hpp"
 #include "targets/driver_head.hpp"
 #include "targets/stickman.hpp"
+#include "vehicles/fall_apart.hpp"
+#include "vehicles/vehicle_sounds.hpp"
 
 void ArenaVehicle::start() {
   knockBackBody = engine::Ref<engine::Rigidbody2D>(gameObject().getComponent<engine::Rigidbody2D>());
@@ -47,27 +49,13 @@ void ArenaVehicle::setWheelMotors(float motorSpeed, float motorTorque) {
 }
 
 void ArenaVehicle::fallApart() {
-  for (auto& hinge : hinges)
-    if (auto* h = hinge.get()) h->setEnabled(false);
-  for (auto& wheel : wheels)
-    if (auto* w = wheel.get()) w->setEnabled(false);
-  setWheelMotors(0, 10000000);
-}
-
-void ArenaVehicle::playIfSoundOn(engine::SoundRef SoundBank::*clip) {
-  if (!SoundSwitch::IsOn()) return;
-  if (SoundBank* bank = SoundBank::Instance()) bank->playOnce(bank->*clip);
+  FallApart::release(hinges);
+  FallApart::release(wheels);
+  setWheelMotors(0, FallApart::kBrakeTorque);
 }
 
 void ArenaVehicle::playDriverCry() {
-  // The driver's cry is the current head's; a vehicle whose driver has the simpler head cries with
-  // that one.
-  engine::AudioSource* cry = nullptr;
-  if (DriverHead* head = DriverHead::Instance())
-    cry = head->crySource.get();
-  else if (auto* simple = gameObject().getComponentInChildren<ArenaDriverHead>())
-    cry = simple->crySource.get();
-  if (cry) cry->play();
+  if (engine::AudioSource* cry = driverOf(gameObject()).cry) cry->play();
 }
 
 void ArenaVehicle::copyEffect(const engine::TemplateRef& effect, engine::Vec2 at, float removeAfter) {
@@ -85,11 +73,7 @@ void ArenaVehicle::onTriggerEnter(engine::Component& other) {
   if (o.compareTag("flag")) reachFlag(other);
   if (o.compareTag("coin")) pickUpCoin(other, 2);
   if (o.compareTag("coin1")) pickUpCoin(other, 1);
-  if (o.compareTag("box")) playIfSoundOn(&SoundBank::clipBox);
-  if (o.compareTag("bulk")) playIfSoundOn(&SoundBank::clipBulk);
-  if (o.compareTag("car")) playIfSoundOn(&SoundBank::clipCarHit);
-  if (o.compareTag("container") || o.compareTag("house")) playIfSoundOn(&SoundBank::clipContainer);
-  if (o.compareTag("stone")) playIfSoundOn(&SoundBank::clipStone);
+  VehicleSounds::playSceneryTouch(o);
   if (o.compareTag("holedie")) fallIntoHole();
   if (o.compareTag("bomb")) hitBomb(other);
 }
@@ -100,8 +84,8 @@ void ArenaVehicle::reachFlag(engine::Component& flag) {
   // win, and a run won once is not won again.
   if (!flag.enabled() || hasEnded()) return;
   beginEnding();
-  playIfSoundOn(&SoundBank::clipWin);
-  ArenaMatch* controller = ArenaMatch::Instance();
+  VehicleSounds::playIfSoundOn(&SoundBank::clipWin);
+  ArenaMatch* controller = ArenaMatch::current();
   const bool bonus = controller && controller->isBonusRace;
   const int score = PlayerPrefs::AddInt(PrefKeys::ScoreKill, kFlagScore);
   if (controller) controller->killScore = score;
@@ -118,9 +102,9 @@ void ArenaVehicle::pickUpCoin(engine::Component& coin, int value) {
   if (!coin.enabled()) return;
   coin.setEnabled(false);
   coinsThisRun += value;
-  if (SoundBank* bank = SoundBank::Instance()) bank->playOnce(bank->clipCoin);
+  if (SoundBank* bank = SoundBank::current()) bank->playOnce(bank->clipCoin);
   const int coins = PlayerPrefs::AddInt(PrefKeys::Coins, value);
-  if (ArenaMatch* controller = ArenaMatch::Instance()) {
+  if (ArenaMatch* controller = ArenaMatch::current()) {
     controller->coins = coins;
     if (auto* label = controller->coinsLabel.get()) label->text = std::to_string(PlayerPrefs::GetInt(PrefKeys::Coins));
   }
@@ -131,7 +115,7 @@ void ArenaVehicle::fallIntoHole() {
   // A run ends once: a second hole, or a hole after the driver died or the flag was reached, starts
   // no second ending.
   if (!beginEnding()) return;
-  ProcessStatics::headhumanIsPlayerDie = true;
+  ProcessStatics::driverDied = true;
   playDriverCry();
   startDying();
 }
@@ -140,7 +124,7 @@ void ArenaVehicle::hitBomb(engine::Component& bomb) {
   // A bomb goes off once, even when several parts of the vehicle reach it in one physics step.
   if (!bomb.enabled()) return;
   bomb.setEnabled(false);
-  if (SoundBank* bank = SoundBank::Instance()) bank->playOnce(bank->clipBomb);
+  if (SoundBank* bank = SoundBank::current()) bank->playOnce(bank->clipBomb);
   const engine::Vec2 bombAt = bomb.gameObject().position().xy();
   engine().destroy(bomb.gameObject());
   if (auto* body = knockBackBody.get()) body->addForce(kBombForce);
@@ -150,11 +134,11 @@ void ArenaVehicle::hitBomb(engine::Component& bomb) {
   hitPoints = 0;
   // The blast that empties the hit points kills the driver, unless the run has already ended.
   if (!beginEnding()) return;
-  ProcessStatics::headhumanIsPlayerDie = true;
+  ProcessStatics::driverDied = true;
   const engine::Vec2 here = gameObject().position().xy();
   copyEffect(bombBlast, here, 0.2f);
-  // The stickmen's blood; a level without stickmen has none to copy.
-  if (Stickman* stickman = Stickman::Instance()) copyEffect(stickman->bloodSplash, here, 2);
+  // The blood is this vehicle's own driver's.
+  if (const engine::TemplateRef* blood = driverOf(gameObject()).blood) copyEffect(*blood, here, 2);
   playDriverCry();
   startDying();
 }

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "foundation/run_ending.hpp"
-#include "foundation/singleton.hpp"
+#include "foundation/scene_singleton.hpp"
 #include "foundation/sound_bank.hpp"
 #include "platform/content/field_codec.hpp"
 #include "platform/core/ref.hpp"
@@ -22,7 +22,7 @@ template <class T>
 class TypeBuilder;
 }  // namespace engine
 
-class ArenaVehicle : public Singleton<ArenaVehicle>, public RunEnding {
+class ArenaVehicle : public SceneSingleton<ArenaVehicle>, public RunEnding {
  public:
   // Its content binding: the names scene files use for the type, its fields and handlers.
   static void bind(engine::TypeBuilder<ArenaVehicle>& type);
@@ -55,7 +55,6 @@ class ArenaVehicle : public Singleton<ArenaVehicle>, public RunEnding {
   void reachFlag(engine::Component& flag);
   void fallIntoHole();
   void hitBomb(engine::Component& bomb);
-  void playIfSoundOn(engine::SoundRef SoundBank::*clip);
   void playDriverCry();
   void copyEffect(const engine::TemplateRef& effect, engine::Vec2 at, float removeAfter);
 

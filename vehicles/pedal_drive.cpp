@@ -25,7 +25,7 @@ Setting Read(engine::Input& input, int& rampCount) {
 
 void followEngineSound(bool pedalHeld) {
   if (!SoundSwitch::IsOn()) return;
-  SoundBank* bank = SoundBank::Instance();
+  SoundBank* bank = SoundBank::current();
   engine::AudioSource* gas = bank ? bank->engineSource.get() : nullptr;
   if (!gas) return;
   // A held pedal asks for the sound every frame, but a source that is already sounding is left alone:

@@ -12,7 +12,8 @@
 #include "platform/core/game_object.hpp"
 #include "platform/core/log.hpp"
 #include "platform/ui/text.hpp"
-#include "vehicles/pedal_drive.hpp"
+#include "vehicles/fall_apart.hpp"
+#include "vehicles/vehicle_sounds.hpp"
 
 void SurvivalVehicle::start() {
   SoundSwitch::Apply();
@@ -43,16 +44,10 @@ void SurvivalVehicle::setWheelMotors(float motorSpeed, float motorTorque) {
 }
 
 void SurvivalVehicle::fallApart() {
-  for (auto& hinge : hinges)
-    if (auto* h = hinge.get()) h->setEnabled(false);
-  if (auto* back = backWheel.get()) back->setEnabled(false);
-  if (auto* front = frontWheel.get()) front->setEnabled(false);
-  setWheelMotors(0, 10000000);
-}
-
-void SurvivalVehicle::playIfSoundOn(engine::SoundRef SoundBank::*clip) {
-  if (!SoundSwitch::IsOn()) return;
-  if (SoundBank* bank = SoundBank::Instance()) bank->playOnce(bank->*clip);
+  FallApart::release(hinges);
+  FallApart::release(backWheel);
+  FallApart::release(frontWheel);
+  setWheelMotors(0, FallApart::kBrakeTorque);
 }
 
 void SurvivalVehicle::onTriggerEnter(engine::Component& other) {
@@ -63,16 +58,12 @@ void SurvivalVehicle::onTriggerEnter(engine::Component& other) {
     // collider already off and are ignored. A driver who has already died does not win: the fail
     // panel stays, with its buttons.
     if (other.enabled() && beginEnding()) {
-      playIfSoundOn(&SoundBank::clipWin);
+      VehicleSounds::playIfSoundOn(&SoundBank::clipWin);
       other.setEnabled(false);
       startRoutine(waitWinGame());
     }
   }
-  if (o.compareTag("box")) playIfSoundOn(&SoundBank::clipBox);
-  if (o.compareTag("bulk")) playIfSoundOn(&SoundBank::clipBulk);
-  if (o.compareTag("car")) playIfSoundOn(&SoundBank::clipCarHit);
-  if (o.compareTag("container") || o.compareTag("house")) playIfSoundOn(&SoundBank::clipContainer);
-  if (o.compareTag("stone")) playIfSoundOn(&SoundBank::clipStone);
+  VehicleSounds::playSceneryTouch(o);
 }
 
 engine::Routine SurvivalVehicle::waitWinGame() {
@@ -80,7 +71,7 @@ engine::Routine SurvivalVehicle::waitWinGame() {
   engine().setTimeScale(0);
 
   const int score = PlayerPrefs::AddInt(PrefKeys::Score, 1);
-  SurvivalMatch* controller = SurvivalMatch::Instance();
+  SurvivalMatch* controller = SurvivalMatch::current();
   if (!controller) {
     engine::Log::line("PlayerControler: the flag was reached in a scene without a GameControler; score " +
                       std::to_string(score) + " stored, no win panel to show");
@@ -91,7 +82,7 @@ engine::Routine SurvivalVehicle::waitWinGame() {
   if (auto* label = controller->scoreLabel.get()) label->text = shown;
   if (auto* label = controller->winScoreLabel.get()) label->text = shown;
 
-  PanelSet* panels = PanelSet::Instance();
+  PanelSet* panels = PanelSet::findOrCreate();
   if (!panels) {
     engine::Log::line("PlayerControler: no result panel set to show the win on");
     co_return;

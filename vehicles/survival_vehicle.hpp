@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "foundation/run_ending.hpp"
-#include "foundation/singleton.hpp"
+#include "foundation/scene_singleton.hpp"
 #include "foundation/sound_bank.hpp"
 #include "platform/core/ref.hpp"
 #include "platform/core/routine.hpp"
@@ -19,7 +19,7 @@ template <class T>
 class TypeBuilder;
 }  // namespace engine
 
-class SurvivalVehicle : public Singleton<SurvivalVehicle>, public RunEnding {
+class SurvivalVehicle : public SceneSingleton<SurvivalVehicle>, public RunEnding {
  public:
   // Its content binding: the names scene files use for the type, its fields and handlers.
   static void bind(engine::TypeBuilder<SurvivalVehicle>& type);
@@ -45,8 +45,6 @@ class SurvivalVehicle : public Singleton<SurvivalVehicle>, public RunEnding {
   // content may bind it.
   void fallApart();
   engine::Routine waitWinGame();
-  // Plays one clip of the sound bank once, only while sound is on.
-  void playIfSoundOn(engine::SoundRef SoundBank::*clip);
 
   int rampCount = kRampStart;
   bool reportedMissingWheels_ = false;

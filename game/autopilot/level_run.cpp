@@ -41,6 +41,11 @@ bool isArenaLevel(const std::string& level) {
   return level.rfind("map", 0) == 0 || level.rfind("race", 0) == 0;
 }
 
+// Whose vehicle a level is driven with: the shop's in the arena ("map…", "race…"), the garage's elsewhere.
+GameMode modeOf(const std::string& level) {
+  return isArenaLevel(level) ? GameMode::Killer : GameMode::Survival;
+}
+
 double timeLimitFor(double flagDistance) {
   return 20 + std::max(0.0, flagDistance) / 4;
 }
@@ -62,9 +67,9 @@ engine::Result<void> LevelRun::begin(const std::string& level, int vehicle) {
   engine::Engine& engine = runtime_.engine();
   engine.setTimeScale(1);
   if (!level.empty()) {
-    (isArenaLevel(level) ? ProcessStatics::shopSendIdPlayer : Garage::sendIdPlayer) = vehicle;
+    ProcessStatics::chooseVehicle(modeOf(level), vehicle);
     // A fresh run: the driver of an earlier one may have died.
-    DriverHead::isPlayerDie = false;
+    ProcessStatics::driverDied = false;
     if (auto loaded = engine.loadSceneNow(level); !loaded) return loaded;
   }
   pilot_ = &AutopilotSystem::of(engine);
@@ -72,8 +77,7 @@ engine::Result<void> LevelRun::begin(const std::string& level, int vehicle) {
   pilot_->setEnabled(engine, true);
   result_ = RunResult{};
   result_.level = engine.sceneName();
-  result_.vehicle =
-      isArenaLevel(result_.level) ? ProcessStatics::shopSendIdPlayer : static_cast<int>(Garage::sendIdPlayer);
+  result_.vehicle = ProcessStatics::chosenVehicle(modeOf(result_.level));
   const auto flags = engine.findWithTag("flag");
   if (flags.empty()) return engine::fail("the level " + result_.level + " has no object tagged \"flag\"");
   flag_ = engine::ObjectRef(flags.front());
@@ -133,7 +137,7 @@ bool LevelRun::frame() {
   const auto* head1 = head_ ? head_->getComponent<ArenaDriverHead>() : nullptr;
   const bool headHurt = (head && head->headTrigger && !head->headTrigger->enabled()) ||
                         (head1 && head1->headTrigger && !head1->headTrigger->enabled());
-  if (headHurt || (isArenaLevel(result_.level) && DriverHead::isPlayerDie)) {
+  if (headHurt || (isArenaLevel(result_.level) && ProcessStatics::driverDied)) {
     decide(Outcome::Crashed);
     return false;
   }

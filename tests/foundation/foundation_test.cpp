@@ -9,9 +9,9 @@
 #include "foundation/extension_util.hpp"
 #include "foundation/player_prefs.hpp"
 #include "foundation/pref_keys.hpp"
-#include "foundation/quelvo_singleton.hpp"
+#include "foundation/process_singleton.hpp"
 #include "foundation/register_foundation.hpp"
-#include "foundation/singleton.hpp"
+#include "foundation/scene_singleton.hpp"
 #include "foundation/sound_switch.hpp"
 #include "foundation/task_util.hpp"
 #include "platform/audio/audio_listener.hpp"
@@ -23,11 +23,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Bank : Singleton<Bank> {};
+struct Bank : SceneSingleton<Bank> {};
 
-struct Service : Quelvo::Patterns::Singleton<Service> {
+struct Service : ProcessSingleton<Service, SecondCopy::DestroyNewcomer> {
   static inline int inits = 0;
-  void InitInAwake() override { ++inits; }
+  void initOnce() override { ++inits; }
 };
 
 class Foundation : public ::testing::Test {
@@ -98,26 +98,26 @@ TEST_F(Foundation, SceneSingletonFindsTheNextLiveInstance) {
       "two",
       R"({"objects": [{"name": "A", "components": [{"type": "Bank"}]}, {"name": "B", "components": [{"type": "Bank"}]}]})");
   load("two");
-  Bank* first = Bank::Instance();
+  Bank* first = Bank::current();
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(&first->gameObject(), rt->engine().findByPath("A"));
   rt->engine().destroyImmediate(first->gameObject());
-  ASSERT_NE(Bank::Instance(), nullptr);
-  EXPECT_EQ(&Bank::Instance()->gameObject(), rt->engine().findByPath("B"));
+  ASSERT_NE(Bank::current(), nullptr);
+  EXPECT_EQ(&Bank::current()->gameObject(), rt->engine().findByPath("B"));
   load("empty");
-  EXPECT_EQ(Bank::Instance(), nullptr);
+  EXPECT_EQ(Bank::current(), nullptr);
 }
 
 TEST_F(Foundation, ProcessSingletonSurvivesLoadsAndRemovesLaterCopies) {
   Service::inits = 0;
   scene("svc", R"({"objects": [{"name": "Services", "components": [{"type": "Service"}]}]})");
   load("svc");
-  Service* first = Service::Instance.get();
+  Service* first = Service::instance();
   ASSERT_NE(first, nullptr);
   load("svc");
   load("empty");
   load("svc");
-  EXPECT_EQ(Service::Instance.get(), first);
+  EXPECT_EQ(Service::instance(), first);
   EXPECT_EQ(rt->engine().findAll<Service>().size(), 1u);
   EXPECT_EQ(Service::inits, 1);
 }

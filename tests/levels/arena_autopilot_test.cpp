@@ -46,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P(Arena, EveryArenaLevelDriven, ::testing::ValuesIn(arena
 
 TEST(ArenaAutopilot, DrivesASixWheelerByItsHindmostAndForemostWheels) {
   GameHarness h;
-  ProcessStatics::shopSendIdPlayer = 4;  // the six-wheeler
+  ProcessStatics::arenaVehicle = 4;  // the six-wheeler
   h.run("load race1\nframes 2");
   auto& pilot = autopilot::AutopilotSystem::of(h.engine());
   pilot.setEnabled(h.engine(), true);

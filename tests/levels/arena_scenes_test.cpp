@@ -65,7 +65,7 @@ TEST_P(EveryArenaLevel, RunsAsAnArenaLevel) {
   const std::string name = GetParam();
   const bool race = name.rfind("race", 0) == 0;
   GameHarness h;
-  ProcessStatics::shopSendIdPlayer = 0;
+  ProcessStatics::arenaVehicle = 0;
   h.run("load " + name);
   // The coins the description puts there, before the vehicle can pick any up.
   const int coins = countOf(described(name), levelgen::ArenaItemType::Coins);

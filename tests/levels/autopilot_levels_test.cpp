@@ -15,7 +15,7 @@ class EveryLevelDriven : public ::testing::TestWithParam<int> {};
 
 TEST_P(EveryLevelDriven, ReachesTheFlagWithTheFirstVehicle) {
   GameHarness h;
-  DriverHead::isPlayerDie = false;
+  ProcessStatics::driverDied = false;
   const std::string level = "lv" + std::to_string(GetParam());
   const autopilot::RunResult r = autopilot::runLevel(h.runtime(), level, 0);
   EXPECT_EQ(r.outcome, autopilot::Outcome::Finished) << level << ": " << r.summary();
@@ -35,7 +35,7 @@ INSTANTIATE_TEST_SUITE_P(Survival, EveryLevelDriven, ::testing::Range(1, Surviva
 
 TEST(Autopilot, WorksTheGamesOwnPedalsAndLetsGoWhenSwitchedOff) {
   GameHarness h;
-  Garage::sendIdPlayer = 0;
+  ProcessStatics::survivalVehicle = 0;
   h.run("load lv1\nframes 2");
   auto& pilot = autopilot::AutopilotSystem::of(h.engine());
   EXPECT_EQ(&pilot, &autopilot::AutopilotSystem::of(h.engine())) << "one autopilot for the engine";
@@ -58,7 +58,7 @@ TEST(Autopilot, WorksTheGamesOwnPedalsAndLetsGoWhenSwitchedOff) {
 
 TEST(Autopilot, FollowsTheNextLevelAndRestsWhileTheGameIsPaused) {
   GameHarness h;
-  Garage::sendIdPlayer = 0;
+  ProcessStatics::survivalVehicle = 0;
   h.run("load lv2\nframes 2");
   auto& pilot = autopilot::AutopilotSystem::of(h.engine());
   pilot.setEnabled(h.engine(), true);
@@ -78,12 +78,12 @@ TEST(Autopilot, ALevelWithoutAFlagOrAVehicleIsAClearResult) {
   EXPECT_NE(missing.summary().find("lv99"), std::string::npos) << missing.summary();
   const auto noCar = autopilot::runLevel(h.runtime(), "lv1", 9);
   EXPECT_EQ(noCar.outcome, autopilot::Outcome::NoVehicle) << "garage vehicle 9 has no template";
-  Garage::sendIdPlayer = 0;
+  ProcessStatics::survivalVehicle = 0;
 }
 
 TEST(Autopilot, ARunThatGetsNowhereEndsStuck) {
   GameHarness h;
-  DriverHead::isPlayerDie = false;
+  ProcessStatics::driverDied = false;
   autopilot::RunLimits limits;
   limits.stuckSeconds = 2;
   autopilot::PilotSettings idle;

@@ -33,8 +33,8 @@ int changedPixels(const engine::Image& a, const engine::Image& b, const engine::
 
 TEST(HudPedals, AreAnAcceleratorAndABrakeAndTheHeldOneLooksPressed) {
   GameHarness h;
-  Garage::sendIdPlayer = 0;
-  DriverHead::isPlayerDie = false;
+  ProcessStatics::survivalVehicle = 0;
+  ProcessStatics::driverDied = false;
   h.run("load lv1\nframes 30");
   engine::Engine& engine = h.engine();
   engine::GameObject* gas = engine.findByPath("HUD/gas");

@@ -238,7 +238,7 @@ TEST(Generator, ABridgeIsAChainOfHingedPlanksThatCarriesAVehicle) {
   GameHarness::Settings s;
   s.contentDir = folder.root();
   GameHarness h(s);
-  Garage::sendIdPlayer = 5;
+  ProcessStatics::survivalVehicle = 5;
   h.run("load lv1\nframes 2");
   engine::GameObject* bridge = h.engine().findByPath("Bridges/bridge0");
   ASSERT_NE(bridge, nullptr);
@@ -259,7 +259,7 @@ TEST(Generator, ABridgeIsAChainOfHingedPlanksThatCarriesAVehicle) {
   h.run("key down left\nframes 120\nkey up left");
   EXPECT_GT(truck->position().x, 45.0f);
   EXPECT_GT(truck->position().y, -0.5f);
-  Garage::sendIdPlayer = 0;
+  ProcessStatics::survivalVehicle = 0;
 }
 
 }  // namespace

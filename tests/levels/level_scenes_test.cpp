@@ -44,8 +44,8 @@ TEST_P(EveryLevel, SceneIsWhatItsDescriptionGives) {
 
 TEST_P(EveryLevel, RunsAsASurvivalLevel) {
   GameHarness h;
-  Garage::sendIdPlayer = 0;
-  DriverHead::isPlayerDie = false;
+  ProcessStatics::survivalVehicle = 0;
+  ProcessStatics::driverDied = false;
   h.run("load " + name() + "\nframes 60");
   auto* controller = h.engine().findFirst<SurvivalMatch>();
   ASSERT_NE(controller, nullptr);

@@ -21,7 +21,7 @@ TEST(KillerMatch, StartsWithTheStoredScoreAndCoinsAndTheShopsVehicle) {
     ArenaContent content;
     auto h = survivaltest::gameOn(content);
     if (*c.prefs) h->run(c.prefs);
-    ProcessStatics::shopSendIdPlayer = c.vehicle;
+    ProcessStatics::arenaVehicle = c.vehicle;
     h->run("load arena\nframes 2");
     EXPECT_EQ(text(*h, "HUD/ScoreBox/lbScore"), c.score);
     EXPECT_EQ(text(*h, "HUD/CoinBox/lbCoins"), c.coins);
@@ -35,7 +35,7 @@ TEST(KillerMatch, StartsWithTheStoredScoreAndCoinsAndTheShopsVehicle) {
 TEST(KillerMatch, AVehicleTheShopDoesNotHaveIsReportedAndTheMatchStays) {
   ArenaContent content;
   auto h = survivaltest::gameOn(content);
-  ProcessStatics::shopSendIdPlayer = 9;
+  ProcessStatics::arenaVehicle = 9;
   h->run("load arena\nframes 2");
   EXPECT_TRUE(survivaltest::logged(*h, "PlayerVip/playervip9"));
   EXPECT_EQ(h->engine().findFirst<ArenaVehicle>(), nullptr);
@@ -57,7 +57,7 @@ TEST_P(KillerPause, FreezesAndOffersTheModesRestart) {
   const PauseCase& c = GetParam();
   ArenaContent content;
   auto h = startArena(content, c.mode, 0);
-  ProcessStatics::levelSelectSentIdMapGame = 7;
+  ProcessStatics::killerMap = 7;
   h->run("call GameControlerKiller btnPause\nframes 1");
   EXPECT_EQ(h->timeScale(), 0);
   EXPECT_TRUE(h->active(c.pausePanel));
@@ -89,11 +89,11 @@ TEST(KillerMatch, ContinueResumesAndLeavesTheDeadFlag) {
   ArenaContent content;
   auto h = startArena(content, GameMode::Killer, 0);
   h->run("call GameControlerKiller btnPause\nframes 1");
-  ProcessStatics::headhumanIsPlayerDie = true;
+  ProcessStatics::driverDied = true;
   h->run("click Canvas/PanePause/panelimg/btnPlay\nframes 1");
   EXPECT_EQ(h->timeScale(), 1);
   EXPECT_FALSE(h->active("Canvas/PanePause"));
-  EXPECT_TRUE(ProcessStatics::headhumanIsPlayerDie);
+  EXPECT_TRUE(ProcessStatics::driverDied);
   const Strings host = h->hostMessages();
   EXPECT_EQ(count(host, "ClickbtnContinueGame"), 1);
 }
@@ -113,14 +113,14 @@ TEST_P(KillerLeave, RestoresTimeAndClearsTheDeadFlag) {
   const LeaveCase& c = GetParam();
   ArenaContent content;
   auto h = startArena(content, GameMode::Killer, 0);
-  ProcessStatics::levelSelectSentIdMapGame = 2;
+  ProcessStatics::killerMap = 2;
   // Next is the win panel's button; the others are also the pause panel's.
   const bool fromPause = std::string(c.handler) != "btnNextGame";
   h->run(fromPause ? "call GameControlerKiller btnPause\nframes 1" : "contact playervip0 Flag\nframes 61");
-  ProcessStatics::headhumanIsPlayerDie = true;
+  ProcessStatics::driverDied = true;
   h->run(std::string("call GameControlerKiller ") + c.handler);
   EXPECT_EQ(h->timeScale(), 1);
-  EXPECT_FALSE(ProcessStatics::headhumanIsPlayerDie);
+  EXPECT_FALSE(ProcessStatics::driverDied);
   EXPECT_FALSE(h->active("Canvas/PanePause"));
   EXPECT_FALSE(h->active("Canvas/PanelWinGame"));
   EXPECT_EQ(h->active("HUD/PanelLoading"), c.loadingCover);
@@ -140,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(Match, KillerLeave,
 TEST(KillerMatch, ReplayWithoutAChosenMapReplaysTheSceneItIsIn) {
   ArenaContent content;
   auto h = startArena(content, GameMode::Killer, 0);
-  ProcessStatics::levelSelectSentIdMapGame = 0;  // the map was loaded by name, not from the level select
+  ProcessStatics::killerMap = 0;  // the map was loaded by name, not from the level select
   h->run("call GameControlerKiller btnTryGame\nframes 2");
   EXPECT_EQ(h->value("print state")["scene"], "arena");
   EXPECT_TRUE(survivaltest::logged(*h, "map0"));
@@ -150,10 +150,10 @@ TEST(KillerMatch, TheDoubledCoinAdvertPaysTwiceTheBonusAtEachGrant) {
   ArenaContent content;
   auto h = survivaltest::gameOn(content);
   h->run("pref set-int 硬币 500");
-  ProcessStatics::shopSendIdPlayer = 0;
+  ProcessStatics::arenaVehicle = 0;
   h->run("load arena\nframes 2");
-  PanelSet::Instance()->setGameMode(GameMode::Killer);
-  ArenaMatch::Instance()->coinBonus = 130;
+  PanelSet::findOrCreate()->setGameMode(GameMode::Killer);
+  ArenaMatch::current()->coinBonus = 130;
   h->run("call GameControlerKiller btnX2CoinReward");
   EXPECT_EQ(count(h->hostMessages(), "RewardbtnX2CoinReward"), 1);
   EXPECT_EQ(prefInt(*h, "硬币"), 500) << "nothing until the host grants it";

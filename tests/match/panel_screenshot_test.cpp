@@ -49,7 +49,7 @@ TEST(PanelScreenshots, EachPanelIsACentredCardOverTheDimmedGame) {
   content.copyFromGame("resources/Canvas.json");
   content.scene("world", kWorld);
   auto h = startGame(content, "world");
-  PanelSet* panels = PanelSet::Instance();
+  PanelSet* panels = PanelSet::findOrCreate();
   ASSERT_NE(panels, nullptr);
 
   auto bare = engine::renderOffscreen(h->engine());
@@ -97,7 +97,7 @@ TEST(PanelScreenshots, TheTallestCardFitsAWidePhoneScreen) {
   content.copyFromGame("resources/Canvas.json");
   content.scene("world", kWorld);
   auto h = startGame(content, "world");
-  PanelSet* panels = PanelSet::Instance();
+  PanelSet* panels = PanelSet::findOrCreate();
   ASSERT_NE(panels, nullptr);
   h->engine().setTimeScale(0);
   engine::GameObject* panel = panels->configureKillerWin([] {}, [] {}, [] {}, {"57", "24", "9", "4", "130"});

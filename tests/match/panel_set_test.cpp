@@ -71,7 +71,7 @@ class Panels : public ::testing::Test {
     content.scene("arena", plainScene());
     content.scene("arena2", plainScene());
     h = startGame(content, "arena");
-    panels = PanelSet::Instance();
+    panels = PanelSet::findOrCreate();
     ASSERT_NE(panels, nullptr);
     h->clearEvents();
   }
@@ -95,7 +95,7 @@ TEST(PanelTemplate, CarriesEveryPathWithItsElementAndStartsWithTheRewardNoticeHi
   // Reading the mode for tools does not make the panel set.
   EXPECT_EQ(h.value("print static CanvasPanelSingle.GameMode"), "None");
   EXPECT_TRUE(h.engine().findAll<PanelSet>().empty());
-  PanelSet* panels = PanelSet::Instance();
+  PanelSet* panels = PanelSet::findOrCreate();
   ASSERT_NE(panels, nullptr);
   engine::GameObject& root = panels->gameObject();
   EXPECT_EQ(root.name(), "Canvas");
@@ -159,7 +159,7 @@ TEST(PanelTemplate, CarriesEveryPathWithItsElementAndStartsWithTheRewardNoticeHi
             engine::UiIcon::ArrowRight);
 
   h.clearEvents();
-  panels->Init();
+  panels->init();
   for (const std::string& line : h.logLines()) EXPECT_EQ(line.find("panel set"), std::string::npos) << line;
   for (const char* panel : {"PanelWin", "PanelOver", "PanePause", "PanelWinGame", "PanelRewarded"})
     EXPECT_FALSE(root.find(panel)->activeSelf()) << panel;
@@ -296,7 +296,7 @@ TEST_F(Panels, TheSamePanelSetLivesOnAcrossSceneLoadsWithItsModeAndActions) {
 
   h->run("load arena2\nframes 1");
   ASSERT_EQ(h->engine().sceneName(), "arena2");
-  EXPECT_EQ(PanelSet::Instance(), panels);
+  EXPECT_EQ(PanelSet::findOrCreate(), panels);
   EXPECT_EQ(panels->getGameMode(), GameMode::Killer);
   EXPECT_EQ(h->engine().findAll<PanelSet>().size(), 1u);
   const auto& kept = h->engine().keptRoots();
@@ -342,7 +342,7 @@ TEST(PanelSetInAScene, IsUsedAsItIsAndTheTemplateIsNeverCopied) {
   content.scene("next", plainScene());
   auto h = startGame(content, "held");
 
-  PanelSet* panels = PanelSet::Instance();
+  PanelSet* panels = PanelSet::findOrCreate();
   ASSERT_NE(panels, nullptr);
   EXPECT_EQ(panels->gameObject().name(), "ScenePanels");
   EXPECT_EQ(h->engine().findAll<PanelSet>().size(), 1u);
@@ -360,7 +360,7 @@ TEST(PanelSetInAScene, IsUsedAsItIsAndTheTemplateIsNeverCopied) {
 
   // It lives on into the next scene, which has none of its own.
   h->run("load next\nframes 1");
-  EXPECT_EQ(PanelSet::Instance(), panels);
+  EXPECT_EQ(PanelSet::findOrCreate(), panels);
   EXPECT_EQ(h->engine().findAll<PanelSet>().size(), 1u);
 }
 
@@ -383,7 +383,7 @@ TEST(BrokenPanelContent, AMissingElementIsNamedAndTheRestStillWorks) {
   EXPECT_TRUE(std::any_of(logs.begin(), logs.end(), [](const std::string& l) {
     return l.find("panel set: no object \"ScenePanels/PanelWinGame/panelimg/txtKill\"") != std::string::npos;
   }));
-  PanelSet* panels = PanelSet::Instance();
+  PanelSet* panels = PanelSet::findOrCreate();
   engine::GameObject* win = panels->configureKillerWin([] {}, [] {}, [] {}, {"1", "2", "3", "4", "5"});
   ASSERT_NE(win, nullptr);
   win->setActive(true);
@@ -394,7 +394,7 @@ TEST(BrokenPanelContent, WithoutATemplateThePanelSetIsEmptyAndSaysWhy) {
   ContentFolder content{"match"};
   content.scene("arena", plainScene());
   auto h = startGame(content, "arena");
-  PanelSet* panels = PanelSet::Instance();
+  PanelSet* panels = PanelSet::findOrCreate();
   ASSERT_NE(panels, nullptr);
   const Strings logs = h->logLines();
   EXPECT_TRUE(std::any_of(logs.begin(), logs.end(), [](const std::string& l) {

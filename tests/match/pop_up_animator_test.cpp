@@ -196,7 +196,7 @@ TEST(PanelPopIn, PlaysWhetherTheGameIsPausedOrRunning) {
   content.copyFromGame("resources/Canvas.json");
   content.scene("arena", plainScene());
   auto h = startGame(content, "arena");
-  PanelSet* panels = PanelSet::Instance();
+  PanelSet* panels = PanelSet::findOrCreate();
   ASSERT_NE(panels, nullptr);
 
   struct Case {

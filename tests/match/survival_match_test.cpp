@@ -161,7 +161,7 @@ TEST_F(LeavingButton, MoreGamesOnlyClicksAndTheHideHandlersDoNothing) {
 }
 
 TEST_F(LeavingButton, TheSurvivalButtonsLeaveTheDriverFlagAsItIs) {
-  DriverHead::isPlayerDie = true;
+  ProcessStatics::driverDied = true;
   h->run("call GameControler btnTryGame\nframes 2");
   EXPECT_TRUE(h->value("print static headhuman.isPlayerDie").get<bool>());
   h->run("call GameControler btnMenu\nframes 1");

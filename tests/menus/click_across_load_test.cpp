@@ -51,8 +51,8 @@ TEST(ClickAcrossLoad, TheMenusModeButtonIsHeardToItsEndOverTheShop) {
 }
 
 TEST(ClickAcrossLoad, ALevelsMenuButtonIsHeardWhileTheEngineSoundStopsWithTheLevel) {
-  Garage::sendIdPlayer = 0;
-  DriverHead::isPlayerDie = false;
+  ProcessStatics::survivalVehicle = 0;
+  ProcessStatics::driverDied = false;
   GameHarness h;
   h.run("load menu\nframes 1\nload lv1\nframes 1\nkey down left\nframes 30\nclick HUD/btnPause\nframes 4");
   ASSERT_EQ(playing(h), (Strings{"engine (loop)", "music (loop)"})) << "the gas is held";

@@ -33,7 +33,7 @@ class Menu : public ::testing::Test {
   }
   GameHarness& game() { return *h; }
   bool active(const std::string& path) { return h->value("print active " + path).get<bool>(); }
-  GameMode mode() { return PanelSet::Instance()->getGameMode(); }
+  GameMode mode() { return PanelSet::findOrCreate()->getGameMode(); }
   engine::UiIcon toggleIcon() { return h->engine().findByPath(kToggle)->getComponent<engine::UiImage>()->icon; }
   std::vector<std::string> urls() {
     std::vector<std::string> out;
@@ -102,7 +102,7 @@ TEST_F(Menu, EachModeButtonRecordsItsModeAndRouteAndOpensItsScreen) {
     h = std::make_unique<GameHarness>(settings());
     h->run(kOpen);
     h->run("click MenuUI/btnPlay");
-    MainMenu::idKillerMode = c.killerBefore;
+    ProcessStatics::killerMode = c.killerBefore;
     h->clearEvents();
 
     h->run(std::string("click ") + kModes + c.button);

@@ -47,11 +47,11 @@ GameHarness::Settings settings(std::uint64_t seed) {
 }
 
 void resetProcessStatics() {
-  MainMenu::idKillerMode = 0;
-  MainMenu::checkPanelGamemode = 0;
-  Garage::sendIdPlayer = 0;
-  VehicleShop::sendIdPlayer = 0;
-  LevelSelect::sentIdMapGame = 0;
+  ProcessStatics::killerMode = 0;
+  ProcessStatics::modeChosen = 0;
+  ProcessStatics::survivalVehicle = 0;
+  ProcessStatics::arenaVehicle = 0;
+  ProcessStatics::killerMap = 0;
 }
 
 std::vector<std::string> clicks(const GameHarness& h) {

@@ -234,7 +234,7 @@ TEST_F(Shop, PlayLeadsToTheLevelSelectInKillerModeAndToARaceInBonusMode) {
   open();
   browseTo(3);
   h->run("click ShopUI/ButtonBuy");
-  MainMenu::idKillerMode = 1;
+  ProcessStatics::killerMode = 1;
   h->clearEvents();
   h->run("click ShopUI/ButtonPlayGame");
   EXPECT_EQ(h->value("print state")["scene"], "levelselect");
@@ -242,7 +242,7 @@ TEST_F(Shop, PlayLeadsToTheLevelSelectInKillerModeAndToARaceInBonusMode) {
   EXPECT_EQ(h->value("print static ShopControler.sendIdPlayer"), json(3));
   EXPECT_EQ(clicks(*h), Strings{"ClickButtonPlay"});
 
-  MainMenu::idKillerMode = 0;
+  ProcessStatics::killerMode = 0;
   std::set<std::string> races;
   for (int run = 0; run < 60; ++run) {
     open();

@@ -43,16 +43,16 @@ TEST_P(ArenaRuns, ReplayEndsInTheRecordedStateWithKillsAndTheGun) {
     RunReplays::install(h.runtime(), kVersion);
     h.run("frames 2");
     // The menu's mode button and the shop's play button, as a player would have pressed them.
-    PanelSet::Instance()->setGameMode(c.mode);
-    ProcessStatics::shopSendIdPlayer = 2;
-    ProcessStatics::headhumanIsPlayerDie = false;
+    PanelSet::findOrCreate()->setGameMode(c.mode);
+    ProcessStatics::arenaVehicle = 2;
+    ProcessStatics::driverDied = false;
     h.run(std::string("load ") + c.scene + "\nkey down left");
     run = untilRecorded(h, 60);
     ASSERT_TRUE(run) << "the run ended";
     EXPECT_EQ(run->outcome, "win");
-    EXPECT_GT(ProcessStatics::stickmanCountHit, 0) << "stickmen were hit";
-    ASSERT_NE(Gun::Instance(), nullptr) << "the vehicle carries its gun";
-    EXPECT_LT(Gun::Instance()->secondsToNextShot, Gun::Instance()->secondsBetweenShots) << "and it counts to its shots";
+    EXPECT_GT(ProcessStatics::stickmanHits, 0) << "stickmen were hit";
+    ASSERT_NE(Gun::current(), nullptr) << "the vehicle carries its gun";
+    EXPECT_LT(Gun::current()->secondsToNextShot, Gun::current()->secondsBetweenShots) << "and it counts to its shots";
     EXPECT_EQ(run->contextValue("vehicle"), "PlayerVip/playervip2");
     if (const char* dir = std::getenv("STICKDRIVE_SCREENSHOT_DIR"))
       h.run(std::string("wait 0.5\nscreenshot ") + dir + "/win_" + c.scene + ".png");

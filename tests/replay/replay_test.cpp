@@ -66,8 +66,8 @@ const RunCase kRuns[] = {
     {"a level reached through the menu and the garage, with a coin pack granted by the host on the way",
      [](GameHarness& h) {
        h.run("load menu\nframes 2");
-       ASSERT_TRUE(CoinPacks::Instance) << "the menu brings the coin-pack manager";
-       CoinPacks::Instance->requestPack(2);  // the player opened a coin pack's advert earlier
+       ASSERT_TRUE(CoinPacks::instance()) << "the menu brings the coin-pack manager";
+       CoinPacks::instance()->requestPack(2);  // the player opened a coin pack's advert earlier
        h.run("click MenuUI/btnPlay\nclick MenuUI/PanelGameMode/Card/btnSurvivalRacingGame\nframes 2");
        h.run("click GarageUI/ButtonNeck\nclick GarageUI/btnPlay\nframes 2");
        useAutopilot(h, true);

@@ -14,7 +14,7 @@ using nlohmann::json;
 namespace {
 
 struct Survivors {
-  Quelvo::Analytic::UsageStats* analytics;
+  UsageStats* analytics;
   SceneVisits* counter;
   MoreGames* catalogue;
   ServicesHolder* holder;
@@ -23,8 +23,8 @@ struct Survivors {
 };
 
 Survivors current() {
-  return {Quelvo::Analytic::UsageStats::Instance.get(), SceneVisits::Instance.get(), MoreGames::Instance.get(),
-          ServicesHolder::Instance.get(), CoinPacks::Instance.get()};
+  return {UsageStats::instance(), SceneVisits::instance(), MoreGames::instance(), ServicesHolder::instance(),
+          CoinPacks::instance()};
 }
 
 template <class T>
@@ -33,7 +33,7 @@ std::size_t live(GameHarness& h) {
 }
 
 void expectOneOfEach(GameHarness& h) {
-  EXPECT_EQ(live<Quelvo::Analytic::UsageStats>(h), 1u);
+  EXPECT_EQ(live<UsageStats>(h), 1u);
   EXPECT_EQ(live<SceneVisits>(h), 1u);
   EXPECT_EQ(live<MoreGames>(h), 1u);
   EXPECT_EQ(live<ServicesHolder>(h), 1u);
@@ -88,7 +88,7 @@ TEST_F(ProcessServices, ANewProcessMakesThemAnew) {
 
 TEST_F(ProcessServices, TheCatalogueStartsEmptyAndItsEventNeverFires) {
   GameHarness h(content.settings("home"));
-  EXPECT_TRUE(MoreGames::Instance->items().empty());
+  EXPECT_TRUE(MoreGames::instance()->items().empty());
   EXPECT_EQ(h.value("print field MoreGameController items"), json::array());
   EXPECT_STREQ(MoreGames::kRemoteKey, "androidkey");
 

@@ -37,7 +37,7 @@ TEST_F(SceneCountManagerTest, LogsEveryLoadOnceWithTheSceneName) {
 
 TEST_F(SceneCountManagerTest, TellsFirstVisitsApartFromLaterOnes) {
   GameHarness h(content.settings("home"));
-  SceneVisits* counter = SceneVisits::Instance.get();
+  SceneVisits* counter = SceneVisits::instance();
   ASSERT_NE(counter, nullptr);
   struct Step {
     const char* load;  // nullptr: ask before loading anything more
@@ -62,11 +62,11 @@ TEST_F(SceneCountManagerTest, TellsFirstVisitsApartFromLaterOnes) {
 TEST_F(SceneCountManagerTest, EveryProcessStartsCountingAfresh) {
   GameHarness h(content.settings("home"));
   h.run("load away\nload home");
-  ASSERT_FALSE(SceneVisits::Instance->isFirstVisit("home"));
+  ASSERT_FALSE(SceneVisits::instance()->isFirstVisit("home"));
   h.restart();
-  ASSERT_NE(SceneVisits::Instance.get(), nullptr);
-  EXPECT_TRUE(SceneVisits::Instance->isFirstVisit("home"));
-  EXPECT_TRUE(SceneVisits::Instance->isFirstVisit("away"));
+  ASSERT_NE(SceneVisits::instance(), nullptr);
+  EXPECT_TRUE(SceneVisits::instance()->isFirstVisit("home"));
+  EXPECT_TRUE(SceneVisits::instance()->isFirstVisit("away"));
   EXPECT_EQ(h.value("print field SceneCountManager sceneCountDic"), json({{"home", 1}}));
 }
 
@@ -84,7 +84,7 @@ TEST_F(SceneCountManagerTest, ContentCannotSetTheCounts) {
   auto events = h.run("load forged", true);
   ASSERT_FALSE(events.empty());
   EXPECT_NE(events.back().value("message", "").find("sceneCountDic"), std::string::npos);
-  EXPECT_EQ(SceneVisits::Instance.get(), nullptr);
+  EXPECT_EQ(SceneVisits::instance(), nullptr);
 }
 
 }  // namespace

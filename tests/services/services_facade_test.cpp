@@ -56,7 +56,7 @@ TEST_F(ServicesFacade, LeaderboardsInUseAreTheConfiguredOnesAndNoFacadeInstanceE
   EXPECT_EQ(h.value("print field AllInOne lbentry"), configured);
   EXPECT_EQ(h.value("print field AllInOne isLeaderboardLogin"), false);
   // What the main menu's leaderboard button asks for: there is none, so the press does nothing.
-  EXPECT_EQ(Leaderboards::Instance(), nullptr);
+  EXPECT_EQ(Leaderboards::instance(), nullptr);
   EXPECT_EQ(h.value("print static AllInOne.instance"), nullptr);
   h.clearEvents();
   h.run("call AllInOne _OnLoginLB\ncall AllInOne submitScore\ncall AllInOne _OnShowLB\nframes 1");
@@ -72,9 +72,9 @@ TEST_F(ServicesFacade, LeaderboardsInUseAreTheConfiguredOnesAndNoFacadeInstanceE
 TEST_F(ServicesFacade, TheLatestAnalyticsControllerCreatedIsTheInstanceUntilItsSceneGoes) {
   GameHarness h(content.settings("facade"));
   EXPECT_EQ(h.value("print static FirebaseAnalyticController.Instance"), "AnalyticsB");
-  RemoteAnalytics::Instance->modePlayed("lv3");
-  RemoteAnalytics::Instance->vehicleUnlocked("car2");
-  RemoteAnalytics::Instance->levelUnlocked("map4");
+  RemoteAnalytics::instance()->modePlayed("lv3");
+  RemoteAnalytics::instance()->vehicleUnlocked("car2");
+  RemoteAnalytics::instance()->levelUnlocked("map4");
   h.run("load away");
   EXPECT_EQ(h.value("print static FirebaseAnalyticController.Instance"), nullptr);
 }
@@ -97,7 +97,7 @@ TEST_P(ServicesFacadeContent, ABadRecordIsAContentErrorThatSaysWhere) {
   EXPECT_NE(message.find("scenes/bad.json"), std::string::npos) << message;
   for (const char* word : c.said) EXPECT_NE(message.find(word), std::string::npos) << word << " in: " << message;
   EXPECT_EQ(h.value("print state")["scene"], "away");
-  EXPECT_EQ(ServicesHolder::Instance.get(), nullptr);
+  EXPECT_EQ(ServicesHolder::instance(), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -18,7 +18,7 @@ namespace {
 // back up to secondsBetweenShots.
 std::vector<int> shotFrames(GameHarness& h, int frames) {
   std::vector<int> at;
-  Gun* gun = Gun::Instance();
+  Gun* gun = Gun::current();
   if (!gun) return at;
   for (int f = 1; f <= frames; ++f) {
     const float before = gun->secondsToNextShot;
@@ -45,13 +45,13 @@ class GunTiming : public ::testing::TestWithParam<GunCase> {};
 TEST_P(GunTiming, FiresEveryCountFrameSecondsFromTheStart) {
   ArenaContent content;
   auto h = survivaltest::gameOn(content);
-  ProcessStatics::shopSendIdPlayer = GetParam().vehicle;
-  ProcessStatics::headhumanIsPlayerDie = false;
+  ProcessStatics::arenaVehicle = GetParam().vehicle;
+  ProcessStatics::driverDied = false;
   h->run("load arena");
-  Gun* gun = Gun::Instance();
+  Gun* gun = Gun::current();
   for (int wait = 0; !gun && wait < 5; ++wait) {
     h->run("frames 1");  // the controller brings the vehicle and its gun in
-    gun = Gun::Instance();
+    gun = Gun::current();
   }
   ASSERT_NE(gun, nullptr);
   EXPECT_EQ(gun->secondsBetweenShots, GetParam().secondsBetweenShots);
@@ -77,13 +77,13 @@ INSTANTIATE_TEST_SUITE_P(Targets, GunTiming,
 TEST(Gun, IsSilentWhileTheDriverIsDeadAndGoesOnFromWhereItStood) {
   ArenaContent content;
   auto h = startArena(content, GameMode::Killer, 4);  // a shot every 0.8 s
-  Gun* gun = Gun::Instance();
+  Gun* gun = Gun::current();
   h->run("frames 20");
   const float left = gun->secondsToNextShot;
-  ProcessStatics::headhumanIsPlayerDie = true;
+  ProcessStatics::driverDied = true;
   EXPECT_TRUE(shotFrames(*h, 200).empty());
   EXPECT_EQ(gun->secondsToNextShot, left) << "the countdown stands still";
-  ProcessStatics::headhumanIsPlayerDie = false;
+  ProcessStatics::driverDied = false;
   const std::vector<int> at = shotFrames(*h, 40);
   ASSERT_FALSE(at.empty());
   EXPECT_NEAR(at.front(), std::lround(left * 60), 1);
@@ -96,10 +96,10 @@ TEST(Gun, StandsStillAtTimeScaleZeroAndSoDoItsBullets) {
   engine::GameObject* bullet = h->engine().findByPath("bullet");
   ASSERT_NE(bullet, nullptr);
   const float x = bullet->position().x;
-  const float left = Gun::Instance()->secondsToNextShot;
+  const float left = Gun::current()->secondsToNextShot;
   h->engine().setTimeScale(0);
   EXPECT_TRUE(shotFrames(*h, 200).empty());
-  EXPECT_EQ(Gun::Instance()->secondsToNextShot, left);
+  EXPECT_EQ(Gun::current()->secondsToNextShot, left);
   EXPECT_EQ(bulletsInFlight(*h), 1);
   EXPECT_EQ(bullet->position().x, x);
   EXPECT_NE(h->engine().findByPath("bullet"), nullptr) << "its life stands still too";
@@ -108,11 +108,11 @@ TEST(Gun, StandsStillAtTimeScaleZeroAndSoDoItsBullets) {
 TEST(Gun, AKillerRunEnteredAfterASurvivalDeathStillFires) {
   ArenaContent content;
   auto h = survivaltest::gameOn(content);
-  ProcessStatics::shopSendIdPlayer = 4;
+  ProcessStatics::arenaVehicle = 4;
   // The survival controller leaves the flag set after a death; the arena run clears it as it starts.
-  ProcessStatics::headhumanIsPlayerDie = true;
+  ProcessStatics::driverDied = true;
   h->run("load arena\nframes 1");
-  EXPECT_FALSE(ProcessStatics::headhumanIsPlayerDie);
+  EXPECT_FALSE(ProcessStatics::driverDied);
   EXPECT_EQ(shotFrames(*h, 60).size(), 1u);
 }
 

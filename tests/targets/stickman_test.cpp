@@ -34,12 +34,12 @@ Stickman* stickmanAt(GameHarness& h, const std::string& path) {
 std::unique_ptr<GameHarness> arenaWithStickmen(const ArenaContent& content, int vehicle = 0, int coins = 0) {
   auto h = survivaltest::gameOn(content);
   h->run("pref set-int 硬币 " + std::to_string(coins));
-  ProcessStatics::shopSendIdPlayer = vehicle;
-  ProcessStatics::headhumanIsPlayerDie = false;
-  Stickman::CountHit = 0;
-  Stickman::CountDie = 0;
+  ProcessStatics::arenaVehicle = vehicle;
+  ProcessStatics::driverDied = false;
+  ProcessStatics::stickmanHits = 0;
+  ProcessStatics::stickmanKills = 0;
   h->run("load arena\nframes 2");
-  PanelSet::Instance()->setGameMode(GameMode::Killer);
+  PanelSet::findOrCreate()->setGameMode(GameMode::Killer);
   return h;
 }
 
@@ -134,7 +134,7 @@ TEST(Stickman, EveryHitScreamsFromTheNineScreams) {
 TEST(Stickman, TwoBulletsOfFiftyLeaveItAtZeroAndTheNextTouchKills) {
   ArenaContent content(stickmenOptions());
   auto h = arenaWithStickmen(content, 2);  // the armoured car: damage 50
-  ASSERT_EQ(Gun::Instance()->damage, 50);
+  ASSERT_EQ(Gun::current()->damage, 50);
   bulletOf(*h, "shot1");
   bulletOf(*h, "shot2");
   h->clearEvents();

@@ -104,12 +104,12 @@ class ArenaContent : public survivaltest::SurvivalContent {
 inline std::unique_ptr<GameHarness> startArena(const ArenaContent& content, GameMode mode, int vehicle = 0,
                                                const std::string& name = "arena") {
   auto h = survivaltest::gameOn(content);
-  ProcessStatics::shopSendIdPlayer = vehicle;
-  ProcessStatics::headhumanIsPlayerDie = false;
-  Stickman::CountHit = 0;
-  Stickman::CountDie = 0;
+  ProcessStatics::arenaVehicle = vehicle;
+  ProcessStatics::driverDied = false;
+  ProcessStatics::stickmanHits = 0;
+  ProcessStatics::stickmanKills = 0;
   h->run("load " + name + "\nframes 2");
-  if (PanelSet* panels = PanelSet::Instance()) panels->setGameMode(mode);
+  if (PanelSet* panels = PanelSet::findOrCreate()) panels->setGameMode(mode);
   return h;
 }
 

@@ -27,11 +27,11 @@ TEST_P(ArenaWin, CreditsTheBonusAndShowsTheFiveTexts) {
   ArenaContent content(options);
   auto h = survivaltest::gameOn(content);
   h->run("pref set-int 硬币 500\npref set-int Scorekill 20");
-  ProcessStatics::shopSendIdPlayer = 3;
+  ProcessStatics::arenaVehicle = 3;
   h->run("load arena\nframes 2");
-  PanelSet::Instance()->setGameMode(c.mode);
-  Stickman::CountHit = 4;
-  Stickman::CountDie = 2;
+  PanelSet::findOrCreate()->setGameMode(c.mode);
+  ProcessStatics::stickmanHits = 4;
+  ProcessStatics::stickmanKills = 2;
   h->run("contact playervip3 gold\ncontact playervip3 silver\nframes 1");
   EXPECT_EQ(prefInt(*h, "硬币"), 503) << "the coins were stored at the pick-up";
   h->clearEvents();
@@ -97,16 +97,16 @@ TEST_P(ArenaWinButtons, LeadOnByMode) {
   const ButtonCase& c = GetParam();
   ArenaContent content;
   auto h = startArena(content, c.mode, 0);
-  ProcessStatics::levelSelectSentIdMapGame = 4;
+  ProcessStatics::killerMap = 4;
   h->run("contact playervip0 Flag\nframes 61");
   ASSERT_TRUE(h->active("Canvas/PanelWinGame"));
-  ProcessStatics::headhumanIsPlayerDie = true;
+  ProcessStatics::driverDied = true;
   h->run(std::string("click Canvas/PanelWinGame/panelimg/") + c.button + "\nframes 1");
   EXPECT_EQ(count(h->hostMessages(), std::string("Click") + c.event), 1);
   EXPECT_EQ(h->value("print state")["scene"].get<std::string>().rfind(c.scenePrefix, 0), 0u)
       << h->value("print state")["scene"];
   EXPECT_EQ(h->timeScale(), 1);
-  EXPECT_FALSE(ProcessStatics::headhumanIsPlayerDie);
+  EXPECT_FALSE(ProcessStatics::driverDied);
   EXPECT_FALSE(h->active("Canvas/PanelWinGame"));
 }
 

@@ -105,7 +105,7 @@ TEST_P(ArenaCoins, GoIntoTheStoreAtOnceAndCountOnce) {
   ArenaContent content(options);
   auto h = survivaltest::gameOn(content);
   h->run("pref set-int 硬币 40");
-  ProcessStatics::shopSendIdPlayer = 0;
+  ProcessStatics::arenaVehicle = 0;
   h->run("load arena\nframes 1");
   h->clearEvents();
   // Two parts of the vehicle reach the coin in the same physics step: it pays once.
@@ -140,7 +140,7 @@ TEST_P(ArenaScenery, OnlyMakesItsSoundUnderTheSwitch) {
     ArenaContent content(options);
     auto h = survivaltest::gameOn(content);
     if (soundOff) h->run("pref set-int 音乐 1");
-    ProcessStatics::shopSendIdPlayer = 0;
+    ProcessStatics::arenaVehicle = 0;
     h->run("load arena\nframes 1");
     h->clearEvents();
     h->run("contact playervip0 thing\nframes 70");
@@ -171,9 +171,9 @@ TEST(ArenaFlag, AddsFiftyAtOnceThenTheWinAddsOneAndFreezes) {
   ArenaContent content;
   auto h = survivaltest::gameOn(content);
   h->run("pref set-int Scorekill 7");
-  ProcessStatics::shopSendIdPlayer = 2;
+  ProcessStatics::arenaVehicle = 2;
   h->run("load arena\nframes 1");
-  PanelSet::Instance()->setGameMode(GameMode::Killer);
+  PanelSet::findOrCreate()->setGameMode(GameMode::Killer);
   h->run("contact playervip2 Flag");
   EXPECT_EQ(prefInt(*h, "Scorekill"), 57) << "before the win routine runs";
   EXPECT_EQ(h->value("print field GameControlerKiller Score"), 57);

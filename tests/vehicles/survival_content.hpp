@@ -64,8 +64,8 @@ inline std::unique_ptr<GameHarness> gameOn(const SurvivalContent& content, std::
 // Loads a survival level with the garage's vehicle number `vehicle`.
 // Each harness is a fresh game, so the process-wide flags a run may leave set start over.
 inline void startLevel(GameHarness& h, int vehicle = 0, const std::string& level = "lv1") {
-  Garage::sendIdPlayer = vehicle;
-  DriverHead::isPlayerDie = false;
+  ProcessStatics::survivalVehicle = vehicle;
+  ProcessStatics::driverDied = false;
   // The load takes effect at the end of its frame; the level starts in the next.
   h.run("load " + level + "\nframes 1");
 }

@@ -98,7 +98,7 @@ TEST_P(EveryVehicle, StandsStillOnItsWheelsAndItsPartsNeverTouch) {
   engine::GameObject& root = car->gameObject();
   EXPECT_NEAR(root.rotation(), 0, 3) << "level on flat ground";
   EXPECT_LT(car->gameObject().getComponent<engine::Rigidbody2D>()->velocity().length(), 0.1f);
-  EXPECT_FALSE(DriverHead::isPlayerDie);
+  EXPECT_FALSE(ProcessStatics::driverDied);
   const auto own = bodiesOf(root);
   EXPECT_EQ(own.size(), 4u) << "body, two wheels, driver";
   int wheelsOnGround = 0;
@@ -176,7 +176,7 @@ TEST(Garage, AVehicleNumberWithoutATemplateLeavesTheLevelWithoutAVehicle) {
   EXPECT_EQ(vehicleIn(h), nullptr);
   EXPECT_TRUE(logged(h, "Player/player9"));
   EXPECT_EQ(h.value("print state")["scene"], "lv1") << "the level itself runs on";
-  Garage::sendIdPlayer = 0;
+  ProcessStatics::survivalVehicle = 0;
 }
 
 TEST(Garage, AWheelReferenceToAJointThatIsNotThereIsAClearContentError) {

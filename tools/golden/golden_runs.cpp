@@ -44,7 +44,7 @@ engine::Result<engine::replay::Replay> record(const fs::path& script, const fs::
     if (a.words.size() != 2 || (a.words[0] != "garage" && a.words[0] != "shop"))
       return engine::fail("usage: vehicle garage|shop N");
     const int n = std::atoi(a.words[1].c_str());
-    (a.words[0] == "garage" ? ProcessStatics::shopFreeSendIdPlayer : ProcessStatics::shopSendIdPlayer) = n;
+    ProcessStatics::chooseVehicle(a.words[0] == "garage" ? GameMode::Survival : GameMode::Killer, n);
     return {};
   });
   autopilot::addAutopilotCommands(driver);
