@@ -34,12 +34,17 @@ class RenderSystem : public EngineSystem {
   // renderer and view are left as they are.
   void drawFrame(Engine& engine, Renderer& target);
   std::size_t worldDrawableCount() const { return world_.size(); }
+  // An offscreen renderer kept for the next screenshot, so that one does not build a target and
+  // rasterise its text again (null until one is kept).
+  Renderer* screenshotTarget() const { return screenshotTarget_.get(); }
+  void keepScreenshotTarget(std::unique_ptr<Renderer> target) { screenshotTarget_ = std::move(target); }
   std::size_t overlayCount() const { return overlays_.size(); }
 
  private:
   WorldView drawInto(Engine& engine, Renderer& target);
 
   std::unique_ptr<Renderer> renderer_;
+  std::unique_ptr<Renderer> screenshotTarget_;
   std::vector<WorldDrawable*> world_;
   std::vector<OverlayDrawable*> overlays_;
   WorldView view_;

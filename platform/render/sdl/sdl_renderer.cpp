@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "platform/render/null/null_renderer.hpp"
@@ -247,12 +248,29 @@ bool SdlRenderer::beginShape(Color c) {
   return true;
 }
 
-void SdlRenderer::triangle(Vec2 a, Vec2 b, Vec2 c) {
-  if (!finite(a) || !finite(b) || !finite(c)) return;
+bool SdlRenderer::shows(Vec2 a, Vec2 b, Vec2 c) const {
+  if (!finite(a) || !finite(b) || !finite(c)) return false;
   const float minX = std::min({a.x, b.x, c.x}), maxX = std::max({a.x, b.x, c.x});
   const float minY = std::min({a.y, b.y, c.y}), maxY = std::max({a.y, b.y, c.y});
-  if (maxX < cull_.x || maxY < cull_.y || minX > cull_.x + cull_.w || minY > cull_.y + cull_.h) return;
-  if (cross(b - a, c - a) == 0) return;
+  if (maxX < cull_.x || maxY < cull_.y || minX > cull_.x + cull_.w || minY > cull_.y + cull_.h) return false;
+  return cross(b - a, c - a) != 0;
+}
+
+void SdlRenderer::trianglePair(Vec2 a, Vec2 b, Vec2 c, Vec2 d, Vec2 e, Vec2 f) {
+  if (!raster_) {
+    triangle(a, b, c);
+    triangle(d, e, f);
+    return;
+  }
+  const Vec2 first[3] = {a, b, c}, second[3] = {d, e, f};
+  const bool showsFirst = shows(a, b, c), showsSecond = shows(d, e, f);
+  if (!showsFirst && !showsSecond) return;
+  syncSdl();
+  raster_->fillTrianglePair(showsFirst ? first : nullptr, showsSecond ? second : nullptr, rasterColor_);
+}
+
+void SdlRenderer::triangle(Vec2 a, Vec2 b, Vec2 c) {
+  if (!shows(a, b, c)) return;
   if (raster_) {
     syncSdl();
     raster_->fillTriangle(a, b, c, rasterColor_);
@@ -324,8 +342,7 @@ void SdlRenderer::fillSpans(const std::vector<Span>& spans) {
     const Span& a = spans[i - 1];
     const Span& b = spans[i];
     if (!(b.y > a.y)) continue;
-    triangle({a.left, a.y}, {a.right, a.y}, {b.right, b.y});
-    triangle({a.left, a.y}, {b.right, b.y}, {b.left, b.y});
+    trianglePair({a.left, a.y}, {a.right, a.y}, {b.right, b.y}, {a.left, a.y}, {b.right, b.y}, {b.left, b.y});
   }
 }
 
@@ -407,13 +424,20 @@ void SdlRenderer::fillPolygon(std::span<const Vec2> points, Color c, bool simple
     return;
   }
   const auto& indices = simplePolygonIndices(points);
-  for (std::size_t i = 0; i + 2 < indices.size(); i += 3)
-    triangle(points[indices[i]], points[indices[i + 1]], points[indices[i + 2]]);
+  std::size_t i = 0;
+  for (; i + 5 < indices.size(); i += 6)
+    trianglePair(points[indices[i]], points[indices[i + 1]], points[indices[i + 2]], points[indices[i + 3]],
+                 points[indices[i + 4]], points[indices[i + 5]]);
+  for (; i + 2 < indices.size(); i += 3) triangle(points[indices[i]], points[indices[i + 1]], points[indices[i + 2]]);
 }
 
 void SdlRenderer::fillTriangles(std::span<const Vec2> points, Color c) {
   if (points.size() < 3 || !beginShape(c)) return;
-  for (std::size_t i = 0; i + 2 < points.size(); i += 3) triangle(points[i], points[i + 1], points[i + 2]);
+  // Two at a time: a strip's quads (a terrain's columns) are drawn a row of each at once.
+  std::size_t i = 0;
+  for (; i + 5 < points.size(); i += 6)
+    trianglePair(points[i], points[i + 1], points[i + 2], points[i + 3], points[i + 4], points[i + 5]);
+  for (; i + 2 < points.size(); i += 3) triangle(points[i], points[i + 1], points[i + 2]);
 }
 
 void SdlRenderer::drawPolyline(std::span<const Vec2> points, float thickness, Color c, bool closed) {
@@ -427,8 +451,7 @@ void SdlRenderer::drawPolyline(std::span<const Vec2> points, float thickness, Co
     const float len = d.length();
     if (!(len > 1e-6f)) continue;
     const Vec2 side = Vec2{-d.y, d.x} * (half / len);
-    triangle(a + side, b + side, b - side);
-    triangle(a + side, b - side, a - side);
+    trianglePair(a + side, b + side, b - side, a + side, b - side, a - side);
   }
   if (thickness < kRoundJoinThickness) return;
   // Round joins and caps: limbs and outlines meet without notches.
@@ -485,6 +508,22 @@ std::optional<Image> SdlRenderer::capture() {
   image.width = w;
   image.height = h;
   image.rgba.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+  if (target_ && target_->w == w && target_->h == h) {
+    // A CPU frame is read straight from its surface: ARGB words into R, G, B, A bytes.
+    std::uint8_t* out = image.rgba.data();
+    for (int y = 0; y < h; ++y) {
+      const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(target_->pixels) +
+                                                               static_cast<std::ptrdiff_t>(y) * target_->pitch);
+      for (int x = 0; x < w; ++x, out += 4) {
+        const std::uint32_t p = row[x];
+        out[0] = static_cast<std::uint8_t>(p >> 16);
+        out[1] = static_cast<std::uint8_t>(p >> 8);
+        out[2] = static_cast<std::uint8_t>(p);
+        out[3] = static_cast<std::uint8_t>(p >> 24);
+      }
+    }
+    return image;
+  }
   if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, image.rgba.data(), w * 4) != 0)
     return std::nullopt;
   return image;

@@ -86,7 +86,11 @@ class SdlRenderer : public Renderer {
   bool coversEverything(const Rect& r) const;
   void resizeSoftwareWindow();
   bool beginShape(Color c);  // false when nothing would show
+  // Whether a triangle can show: finite, not degenerate, within the clip.
+  bool shows(Vec2 a, Vec2 b, Vec2 c) const;
   void triangle(Vec2 a, Vec2 b, Vec2 c);
+  // Two triangles of the current shape's colour, as triangle() twice (the CPU draws them in one pass).
+  void trianglePair(Vec2 a, Vec2 b, Vec2 c, Vec2 d, Vec2 e, Vec2 f);
   void fillSpans(const std::vector<Span>& spans);
   void fillDisc(Vec2 center, float radius);
   const std::vector<std::uint32_t>& simplePolygonIndices(std::span<const Vec2> points);

@@ -26,10 +26,22 @@ class SoftwareRaster {
 
   void fill(RasterColor c);  // every pixel, whatever the clip, without blending
   void fillTriangle(Vec2 a, Vec2 b, Vec2 c, RasterColor color);
+  // Two triangles of one colour (each three corners, or null for none) drawn in one pass over their
+  // rows, pixel for pixel as the two fillTriangle calls would draw them: the halves of a band of a
+  // disc or of a thick line's segment, at half the cost.
+  void fillTrianglePair(const Vec2* first, const Vec2* second, RasterColor color);
   void fillRect(float x, float y, float w, float h, RasterColor color);
 
  private:
-  void span(int y, int x0, int x1, RasterColor color);
+  struct Triangle;
+  // A colour made ready for rows of pixels: packed once, or split for blending.
+  struct Paint {
+    explicit Paint(RasterColor c);
+    void row(std::uint32_t* row, int x0, int x1) const;
+    std::uint32_t packed, a, ia;
+    std::uint32_t redBlue, green;  // the colour's channels times its alpha, red and blue in 16-bit lanes
+  };
+  void span(int y, int x0, int x1, const Paint& paint);
 
   std::uint32_t* pixels_ = nullptr;
   int pitch_ = 0;  // in pixels
