@@ -350,11 +350,18 @@ void SdlRenderer::fillDisc(Vec2 center, float radius) {
   // Horizontal bands rather than a fan: each triangle's bounds hug its area, which is what the
   // software rasteriser's cost follows.
   const int levels = arcLevels(radius, kPi);
+  if (halfCircles_.size() <= static_cast<std::size_t>(levels))
+    halfCircles_.resize(static_cast<std::size_t>(levels) + 1);
+  std::vector<Vec2>& unit = halfCircles_[static_cast<std::size_t>(levels)];
+  if (unit.empty())
+    for (int k = 0; k <= levels; ++k) {
+      const float phi = kPi * static_cast<float>(k) / static_cast<float>(levels);
+      unit.push_back({std::cos(phi), std::sin(phi)});
+    }
   spans_.clear();
-  for (int k = 0; k <= levels; ++k) {
-    const float phi = kPi * static_cast<float>(k) / static_cast<float>(levels);
-    const float half = radius * std::sin(phi);
-    spans_.push_back({center.y - radius * std::cos(phi), center.x - half, center.x + half});
+  for (const Vec2& cs : unit) {
+    const float half = radius * cs.y;
+    spans_.push_back({center.y - radius * cs.x, center.x - half, center.x + half});
   }
   fillSpans(spans_);
 }

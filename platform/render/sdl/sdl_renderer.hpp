@@ -113,6 +113,9 @@ class SdlRenderer : public Renderer {
   std::uint32_t batchColor_ = 0;  // packed RGBA of the shape being built
   Rect cull_;                     // triangles wholly outside are dropped
   std::vector<Span> spans_;
+  // A half circle's cosines and sines by its number of levels (discs are drawn every frame by the
+  // hundred: blood, coins, wheels), computed once as fillDisc would compute them.
+  std::vector<std::vector<Vec2>> halfCircles_;
   std::vector<Vec2> scratch_;
 
   // Recent simple-polygon triangulations, keyed by the shape (points relative to the first, quantised),
