@@ -183,6 +183,55 @@ struct SoftwareRaster::Triangle {
   int y0 = 0, y1 = 0;
 };
 
+#if defined(__SSE2__)
+// Two triangles' rows worked out side by side, a triangle a lane: the same double operations as
+// Triangle::row (each edge's x, the short edge chosen by the middle corner, the least and greatest,
+// clamped, rounded up to the first pixel centre), so the same pixels.
+struct SoftwareRaster::BothRows {
+  BothRows(const Triangle& t, const Triangle& u, double limit)
+      : longP(_mm_set_pd(u.edges.longEdge.px, t.edges.longEdge.px)),
+        longY(_mm_set_pd(u.edges.longEdge.py, t.edges.longEdge.py)),
+        longS(_mm_set_pd(u.edges.longEdge.slope, t.edges.longEdge.slope)),
+        upperP(_mm_set_pd(u.edges.upper.px, t.edges.upper.px)),
+        upperY(_mm_set_pd(u.edges.upper.py, t.edges.upper.py)),
+        upperS(_mm_set_pd(u.edges.upper.slope, t.edges.upper.slope)),
+        lowerP(_mm_set_pd(u.edges.lower.px, t.edges.lower.px)),
+        lowerY(_mm_set_pd(u.edges.lower.py, t.edges.lower.py)),
+        lowerS(_mm_set_pd(u.edges.lower.slope, t.edges.lower.slope)),
+        middleY(_mm_set_pd(u.b.y, t.b.y)),
+        least(_mm_set1_pd(-1.0)),
+        most(_mm_set1_pd(limit)) {}
+
+  // First pixel whose centre lies at or after each lane's value.
+  static __m128i firstCentres(__m128d v) {
+    const __m128d t = _mm_sub_pd(v, _mm_set1_pd(0.5));
+    const __m128i truncated = _mm_cvttpd_epi32(t);
+    const __m128d after = _mm_cmpgt_pd(t, _mm_cvtepi32_pd(truncated));
+    return _mm_sub_epi32(truncated, _mm_shuffle_epi32(_mm_castpd_si128(after), _MM_SHUFFLE(2, 0, 2, 0)));
+  }
+
+  void row(int y, int& tx0, int& tx1, int& ux0, int& ux1) const {
+    const __m128d centre = _mm_set1_pd(y + 0.5);
+    const auto x = [&](__m128d p, __m128d py, __m128d slope) {
+      return _mm_add_pd(p, _mm_mul_pd(_mm_sub_pd(centre, py), slope));
+    };
+    const __m128d longX = x(longP, longY, longS);
+    const __m128d useUpper = _mm_cmplt_pd(centre, middleY);
+    const __m128d shortX =
+        _mm_or_pd(_mm_and_pd(useUpper, x(upperP, upperY, upperS)), _mm_andnot_pd(useUpper, x(lowerP, lowerY, lowerS)));
+    const auto clamp = [&](__m128d v) { return _mm_min_pd(_mm_max_pd(v, least), most); };
+    const __m128i left = firstCentres(clamp(_mm_min_pd(shortX, longX)));
+    const __m128i right = firstCentres(clamp(_mm_max_pd(shortX, longX)));
+    tx0 = _mm_cvtsi128_si32(left);
+    ux0 = _mm_cvtsi128_si32(_mm_shuffle_epi32(left, _MM_SHUFFLE(1, 1, 1, 1)));
+    tx1 = _mm_cvtsi128_si32(right);
+    ux1 = _mm_cvtsi128_si32(_mm_shuffle_epi32(right, _MM_SHUFFLE(1, 1, 1, 1)));
+  }
+
+  __m128d longP, longY, longS, upperP, upperY, upperS, lowerP, lowerY, lowerS, middleY, least, most;
+};
+#endif
+
 void SoftwareRaster::fillTriangle(Vec2 a, Vec2 b, Vec2 c, RasterColor color) {
   if (!pixels_) return;
   const Triangle t(a, b, c, *this);
@@ -211,10 +260,25 @@ void SoftwareRaster::fillTrianglePair(const Vec2* first, const Vec2* second, Ras
   const double limit = width_ + 1.0;
   const Paint paint(color);
   std::uint32_t* row = pixels_ + static_cast<std::ptrdiff_t>(y0) * pitch_;
+#if defined(__SSE2__)
+  const BothRows both(t, u, limit);
+#endif
   for (int y = y0; y < y1; ++y, row += pitch_) {
     int tx0 = 0, tx1 = 0, ux0 = 0, ux1 = 0;
-    if (hasT && y >= t.y0 && y < t.y1) t.row(y, limit, clipX0_, clipX1_, tx0, tx1);
-    if (hasU && y >= u.y0 && y < u.y1) u.row(y, limit, clipX0_, clipX1_, ux0, ux1);
+    const bool inT = hasT && y >= t.y0 && y < t.y1, inU = hasU && y >= u.y0 && y < u.y1;
+#if defined(__SSE2__)
+    if (inT && inU) {
+      both.row(y, tx0, tx1, ux0, ux1);
+      tx0 = std::max(tx0, clipX0_);
+      ux0 = std::max(ux0, clipX0_);
+      tx1 = std::min(tx1, clipX1_);
+      ux1 = std::min(ux1, clipX1_);
+    } else
+#endif
+    {
+      if (inT) t.row(y, limit, clipX0_, clipX1_, tx0, tx1);
+      if (inU) u.row(y, limit, clipX0_, clipX1_, ux0, ux1);
+    }
     const bool rowT = tx0 < tx1, rowU = ux0 < ux1;
     // The two halves of a band or a line meet edge to edge: one run. Overlapping pixels (where
     // rounding crosses the shared edge) are painted twice, as two triangles would paint them.

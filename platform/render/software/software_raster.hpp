@@ -34,6 +34,7 @@ class SoftwareRaster {
 
  private:
   struct Triangle;
+  struct BothRows;
   // A colour made ready for rows of pixels: packed once, or split for blending.
   struct Paint {
     explicit Paint(RasterColor c);
