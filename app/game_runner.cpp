@@ -1,21 +1,18 @@
 #include "app/game_runner.hpp"
 
 #include <SDL.h>
-#include <stdlib.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 
 #include "app/demo.hpp"
-#include "app/game_hooks.hpp"
 #include "app/window_loop.hpp"
 #include "game/autopilot/autopilot_commands.hpp"
+#include "game/register_game.hpp"
 #include "platform/automation/driver.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/temp_folder.hpp"
-#include "platform/physics/physics_world.hpp"
 #include "platform/prefs/data_dir.hpp"
 #include "platform/render/sdl/window.hpp"
 #include "platform/render/software/screenshot.hpp"
@@ -51,7 +48,7 @@ void openInBrowser(const std::string& url) {
   if (SDL_OpenURL(url.c_str()) != 0) Log::line("could not open " + url + ": " + SDL_GetError());
 }
 
-int checkContent(const fs::path& contentDir) {
+int run(const ContentCheck&, const Options&, const fs::path& contentDir) {
   // Checking nothing is not a pass: a mistyped folder must not look like clean content.
   std::error_code ec;
   if (!fs::is_directory(contentDir, ec)) {
@@ -61,7 +58,7 @@ int checkContent(const fs::path& contentDir) {
   }
   engine::ComponentRegistry& registry = engine::ComponentRegistry::global();
   engine::registerEngineComponents(registry);
-  registerGame(registry);
+  registerGameComponents(registry);
   engine::Engine scratch;
   engine::ContentLibrary library(contentDir, registry);
   if (library.sceneNames().empty()) {
@@ -76,37 +73,18 @@ int checkContent(const fs::path& contentDir) {
   return errors.empty() ? 0 : 1;
 }
 
-}  // namespace
+// Says what went wrong, as every failure of the program does, and returns `status`.
+int failed(const std::string& message, int status = 1) {
+  std::fprintf(stderr, "stickdrive: %s\n", message.c_str());
+  return status;
+}
 
-int runGame(const Options& options, const char* argv0) {
-  Log::setVerbose(options.verbose);
-  const fs::path contentDir = findContentDir(options, argv0);
-  if (options.checkContent) return checkContent(contentDir);
-
-  std::optional<engine::replay::Replay> replay;
-  // A replay runs on a store of its own in a fresh folder: re-simulating a run must not pay its coins
-  // again, nor touch anything else the player owns.
-  std::optional<engine::TempFolder> scratch;
-  if (options.replay) {
-    auto read = engine::replay::readReplay(*options.replay, STICKDRIVE_VERSION);
-    if (!read) {
-      std::fprintf(stderr, "stickdrive: %s\n", read.error().c_str());
-      return 1;
-    }
-    replay = std::move(read).value();
-    auto made = engine::TempFolder::make("replay");
-    if (!made) {
-      std::fprintf(stderr, "stickdrive: cannot replay: %s\n", made.error().c_str());
-      return 1;
-    }
-    scratch.emplace(std::move(made).value());
-  }
-
+// What every mode starts the game with; a mode adds a window's renderer, the driver's host or a
+// data folder of its own.
+engine::RuntimeOptions runtimeOptions(const Options& options, const fs::path& contentDir, const fs::path& dataDir) {
   engine::RuntimeOptions ro;
   ro.contentDir = contentDir;
-  const fs::path dataDir = scratch ? scratch->path() : options.dataDir ? *options.dataDir : engine::defaultDataDir();
   ro.dataDir = dataDir;
-  if (scratch) ro.logFile = false;
   ro.hostName = options.host;
   ro.packageId = options.packageId;
   ro.storeHost = options.storeHost;
@@ -114,133 +92,170 @@ int runGame(const Options& options, const char* argv0) {
   ro.seed = options.seed;
   ro.headless = options.headless;
   ro.physicsDebug = options.physicsDebug;
+  return ro;
+}
 
-  // A window, unless headless. Declared before the runtime so that it outlives the engine.
-  std::unique_ptr<engine::Window> window;
-  if (!options.headless) {
-    engine::WindowOptions wo;
-    wo.width = options.width;
-    wo.height = options.height;
-    wo.hidden = true;  // shown once the stored settings are applied
-    auto opened = engine::Window::open(wo);
-    if (!opened) {
-      std::fprintf(stderr, "stickdrive: %s\n", opened.error().c_str());
-      return 1;
-    }
-    window = std::move(opened).value();
-    auto renderer = window->createRenderer();
-    if (!renderer) {
-      std::fprintf(stderr, "stickdrive: %s\n", renderer.error().c_str());
-      return 1;
-    }
-    ro.renderer = std::move(renderer).value();
-  }
+fs::path dataDirOf(const Options& options) {
+  return options.dataDir ? *options.dataDir : engine::defaultDataDir();
+}
 
+// The window, hidden until the stored settings are applied, and the renderer the game draws in it.
+engine::Result<std::unique_ptr<engine::Window>> openWindow(const Options& options, engine::RuntimeOptions& ro) {
+  engine::WindowOptions wo;
+  wo.width = options.width;
+  wo.height = options.height;
+  wo.hidden = true;
+  auto opened = engine::Window::open(wo);
+  if (!opened) return engine::fail(opened.error());
+  auto renderer = (*opened)->createRenderer();
+  if (!renderer) return engine::fail(renderer.error());
+  ro.renderer = std::move(renderer).value();
+  return std::move(opened).value();
+}
+
+// The game, its runs recorded into the data folder when `saveRuns` says so, nothing loaded yet.
+engine::Result<std::unique_ptr<engine::Runtime>> startGame(engine::RuntimeOptions ro, bool saveRuns) {
+  const fs::path contentDir = ro.contentDir;
+  auto created = engine::Runtime::create(std::move(ro), registerGameComponents);
+  if (!created) return created;
+  RunReplays::install(**created, STICKDRIVE_VERSION, saveRuns);
+  Log::debug("content from " + contentDir.string());
+  return created;
+}
+
+engine::Result<void> loadFirstScene(engine::Runtime& runtime, const Options& options) {
+  return runtime.engine().loadSceneNow(options.scene);
+}
+
+// The end of every run: the screenshot asked for, then the store committed and closed. 0 when both
+// went well.
+int finish(engine::Runtime& runtime, const Options& options) {
+  if (options.screenshot)
+    if (auto shot = engine::saveScreenshot(runtime.engine(), *options.screenshot, options.width, options.height); !shot)
+      return failed(shot.error());
+  if (auto closed = runtime.close(); !closed) return failed(closed.error());
+  return 0;
+}
+
+// The player's game, in its window, until the window closes or the game quits.
+int run(const WindowRun&, const Options& options, const fs::path& contentDir) {
+  const fs::path dataDir = dataDirOf(options);
+  engine::RuntimeOptions ro = runtimeOptions(options, contentDir, dataDir);
+  auto window = openWindow(options, ro);  // outlives the engine that draws in it
+  if (!window) return failed(window.error());
+  auto game = startGame(std::move(ro), true);
+  if (!game) return failed(game.error());
+  engine::Runtime& runtime = **game;
+  if (auto loaded = loadFirstScene(runtime, options); !loaded) return failed(loaded.error());
+  runtime.engine().app().setUrlOpener(openInBrowser);
+  restoreWindow(runtime, **window, options);
+  runWindow(runtime, **window, dataDir, {});
+  return finish(runtime, options);
+}
+
+// Automation commands from a file (stopping at the first error) or a conversation on standard input.
+// Exit status: the script's, unless the end of the run failed.
+int run(const ScriptRun& script, const Options& options, const fs::path& contentDir) {
   // The driver's output is standard output; everything else it must say comes through it too.
   engine::EventStream events(std::cout);
-  if (options.script) {
-    Log::setStderrEnabled(false);
-    ro.hostTransport = engine::makeDriverHostTransport(events);
-  }
-
-  auto created = engine::Runtime::create(std::move(ro), registerGame);
-  if (!created) {
-    std::fprintf(stderr, "stickdrive: %s\n", created.error().c_str());
-    return 1;
-  }
-  engine::Runtime& runtime = **created;
-  engine::Engine& engine = runtime.engine();
-  auto& replays = RunReplays::install(runtime, STICKDRIVE_VERSION, !scratch);
-  std::optional<engine::replay::PlayResult> played;
-  if (scratch) {
-    replays.setRecording(false);
-    // Said as soon as it is known: in a window the game goes on from the run's end.
-    replays.onPlayed = [&played](const engine::replay::PlayResult& r) {
-      played = r;
-      std::printf("%s\n", r.summary().c_str());
-      std::fflush(stdout);
-    };
-  }
-  Log::debug("content from " + contentDir.string());
-
+  Log::setStderrEnabled(false);
+  engine::RuntimeOptions ro = runtimeOptions(options, contentDir, dataDirOf(options));
+  ro.hostTransport = engine::makeDriverHostTransport(events);
+  auto game = startGame(std::move(ro), true);
+  if (!game) return failed(game.error());
+  engine::Runtime& runtime = **game;
   // The driver listens from the start, so the first scene's own events (its log lines, its load)
   // reach the script's output too.
-  std::unique_ptr<engine::Driver> driver;
-  if (options.script) {
-    driver = std::make_unique<engine::Driver>(runtime, events);
-    driver->setScreenshotSize(options.width, options.height);
-  }
-  if (driver) autopilot::addAutopilotCommands(*driver);
-
-  if (auto loaded = engine.loadSceneNow(options.scene); !loaded) {
-    std::fprintf(stderr, "stickdrive: %s\n", loaded.error().c_str());
-    return 1;
-  }
-  if (replay) {
-    // The game starts as it always does (its first scene brings the process-wide services), then the
-    // run's scene loads with the run's start state.
-    runtime.frame(1.0 / 60);
-    if (auto started = replays.play(std::move(*replay), false); !started) {
-      std::fprintf(stderr, "stickdrive: %s\n", started.error().c_str());
-      return 1;
-    }
-  }
-
-  // A script's exit status; the end-of-run screenshot is still taken after it.
-  int scriptStatus = 0;
-  if (driver) {
-    if (*options.script == "-") {
-      scriptStatus = driver->run(std::cin, false);
-    } else {
-      std::error_code ec;
-      if (fs::is_directory(*options.script, ec)) {
-        std::fprintf(stderr, "stickdrive: the script %s is a folder, not a file of commands\n",
-                     options.script->c_str());
-        return 2;
-      }
-      std::ifstream file(*options.script);
-      if (!file) {
-        std::fprintf(stderr, "stickdrive: cannot read the script %s\n", options.script->c_str());
-        return 1;
-      }
-      scriptStatus = driver->run(file, true);
-    }
-  } else if (window) {
-    engine.app().setUrlOpener(openInBrowser);
-    restoreWindow(runtime, *window, options);
-    runWindow(runtime, *window, dataDir, [&played] { return played && !played->matched; });
-  } else if (scratch) {
-    while (replays.playing() && !engine.app().quitRequested()) runtime.frame(1.0 / 60);
-  } else if (options.demo) {
-    const DemoMode mode = options.demoMode == "survival" ? DemoMode::Survival
-                          : options.demoMode == "killer" ? DemoMode::Killer
-                          : options.demoMode == "bonus"  ? DemoMode::Bonus
-                                                         : DemoMode::Mixed;
-    runDemo(runtime, options.demoLevels, std::cout, mode);
+  engine::Driver driver(runtime, events);
+  driver.setScreenshotSize(options.width, options.height);
+  autopilot::addAutopilotCommands(driver);
+  if (auto loaded = loadFirstScene(runtime, options); !loaded) return failed(loaded.error());
+  int status = 0;
+  if (script.source == "-") {
+    status = driver.run(std::cin, false);
   } else {
-    // Headless: a fixed number of frames (or none), then stop.
-    const int frames = options.frames.value_or(0);
-    for (int i = 0; i < frames && !engine.app().quitRequested(); ++i) runtime.frame(1.0 / 60);
+    std::error_code ec;
+    if (fs::is_directory(script.source, ec))
+      return failed("the script " + script.source + " is a folder, not a file of commands", 2);
+    std::ifstream file(script.source);
+    if (!file) return failed("cannot read the script " + script.source);
+    status = driver.run(file, true);
   }
-  if (options.screenshot) {
-    if (auto shot = engine::saveScreenshot(engine, *options.screenshot, options.width, options.height); !shot) {
-      std::fprintf(stderr, "stickdrive: %s\n", shot.error().c_str());
-      return 1;
-    }
+  if (int finished = finish(runtime, options)) return finished;
+  return status;
+}
+
+// A recorded run played back on a store of its own in a fresh folder (re-simulating a run must not
+// pay its coins again, nor touch anything else the player owns), in the window or headless. Exit
+// status 0 when the run ended in its recorded state, 3 when it did not or was stopped before its end.
+int run(const ReplayRun& replay, const Options& options, const fs::path& contentDir) {
+  auto recorded = engine::replay::readReplay(replay.file, STICKDRIVE_VERSION);
+  if (!recorded) return failed(recorded.error());
+  auto scratch = engine::TempFolder::make("replay");
+  if (!scratch) return failed("cannot replay: " + scratch.error());
+  engine::RuntimeOptions ro = runtimeOptions(options, contentDir, scratch->path());
+  ro.logFile = false;
+  std::unique_ptr<engine::Window> window;  // outlives the engine that draws in it
+  if (!options.headless) {
+    auto opened = openWindow(options, ro);
+    if (!opened) return failed(opened.error());
+    window = std::move(opened).value();
   }
-  if (auto closed = runtime.close(); !closed) {
-    std::fprintf(stderr, "stickdrive: %s\n", closed.error().c_str());
-    return 1;
+  auto game = startGame(std::move(ro), false);
+  if (!game) return failed(game.error());
+  engine::Runtime& runtime = **game;
+  auto& replays = *engine::replay::ReplaySystem::of(runtime.engine());
+  replays.setRecording(false);
+  std::optional<engine::replay::PlayResult> played;
+  // Said as soon as it is known: in a window the game goes on from the run's end.
+  replays.onPlayed = [&played](const engine::replay::PlayResult& r) {
+    played = r;
+    std::printf("%s\n", r.summary().c_str());
+    std::fflush(stdout);
+  };
+  if (auto loaded = loadFirstScene(runtime, options); !loaded) return failed(loaded.error());
+  // The game starts as it always does (its first scene brings the process-wide services), then the
+  // run's scene loads with the run's start state.
+  runtime.frame(1.0 / 60);
+  if (auto started = replays.play(std::move(recorded).value(), false); !started) return failed(started.error());
+  if (window) {
+    runtime.engine().app().setUrlOpener(openInBrowser);
+    restoreWindow(runtime, *window, options);
+    runWindow(runtime, *window, scratch->path(), [&played] { return played && !played->matched; });
+  } else {
+    while (replays.playing() && !runtime.engine().app().quitRequested()) runtime.frame(1.0 / 60);
   }
-  if (driver) return scriptStatus;
-  if (scratch) {
-    if (!played) {
-      std::fprintf(stderr, "stickdrive: the replay was stopped before its end\n");
-      return 3;
-    }
-    return played->matched ? 0 : 3;
-  }
-  return 0;
+  if (int finished = finish(runtime, options)) return finished;
+  if (!played) return failed("the replay was stopped before its end", 3);
+  return played->matched ? 0 : 3;
+}
+
+// The autopilot plays levels headless and tells how it goes on standard output.
+int run(const DemoRun& demo, const Options& options, const fs::path& contentDir) {
+  auto game = startGame(runtimeOptions(options, contentDir, dataDirOf(options)), true);
+  if (!game) return failed(game.error());
+  engine::Runtime& runtime = **game;
+  if (auto loaded = loadFirstScene(runtime, options); !loaded) return failed(loaded.error());
+  runDemo(runtime, demo.levels, std::cout, demo.mode);
+  return finish(runtime, options);
+}
+
+// Headless: a fixed number of frames (or none), then stop.
+int run(const FramesRun& frames, const Options& options, const fs::path& contentDir) {
+  auto game = startGame(runtimeOptions(options, contentDir, dataDirOf(options)), true);
+  if (!game) return failed(game.error());
+  engine::Runtime& runtime = **game;
+  if (auto loaded = loadFirstScene(runtime, options); !loaded) return failed(loaded.error());
+  for (int i = 0; i < frames.frames && !runtime.engine().app().quitRequested(); ++i) runtime.frame(1.0 / 60);
+  return finish(runtime, options);
+}
+
+}  // namespace
+
+int runGame(const Options& options, const char* argv0) {
+  Log::setVerbose(options.verbose);
+  const fs::path contentDir = findContentDir(options, argv0);
+  return std::visit([&](const auto& mode) { return run(mode, options, contentDir); }, options.mode);
 }
 
 }  // namespace stickdrive

@@ -13,7 +13,6 @@
 #include "platform/render/render_system.hpp"
 #include "platform/render/sdl/window.hpp"
 #include "platform/runtime/runtime.hpp"
-#include "platform/runtime/window_settings.hpp"
 
 namespace stickdrive {
 
@@ -57,24 +56,32 @@ void restoreWindow(engine::Runtime& runtime, engine::Window& window, const Optio
   window.show();
 }
 
+WindowLoop::WindowLoop(engine::Runtime& runtime, engine::Window& window, fs::path dataDir)
+    : runtime_(runtime), window_(window), dataDir_(std::move(dataDir)), saved_(engine::WindowSettings::of(window)) {}
+
+bool WindowLoop::step() {
+  engine::Engine& engine = runtime_.engine();
+  if (engine.app().quitRequested() || !window_.pollEvents(engine)) return false;
+  // Every frame is 1/60 s, whatever the clock says: the limiter keeps 60 a second, a stall (a
+  // dragged window) is one ordinary frame, and a run is the same run when it is replayed.
+  runtime_.frame(1.0 / 60);
+  const engine::Input& input = engine.input();
+  if (input.keyPressedThisFrame(engine::Key::F3))
+    if (auto* physics = engine.system<engine::PhysicsWorld>()) physics->setDebugDraw(!physics->debugDraw());
+  if (input.keyPressedThisFrame(engine::Key::F12)) saveWindowScreenshot(runtime_, dataDir_);
+  // F11 or the window manager changed them: kept for the next start.
+  if (const auto now = engine::WindowSettings::of(window_); now != saved_) {
+    now.save(runtime_.prefs());
+    saved_ = now;
+  }
+  window_.present();
+  return true;
+}
+
 void runWindow(engine::Runtime& runtime, engine::Window& window, const fs::path& dataDir,
                const std::function<bool()>& stop) {
-  engine::Engine& engine = runtime.engine();
-  engine::WindowSettings saved = engine::WindowSettings::of(window);
-  while (!engine.app().quitRequested() && window.pollEvents(engine)) {
-    // Every frame is 1/60 s, whatever the clock says: the limiter keeps 60 a second, a stall (a
-    // dragged window) is one ordinary frame, and a run is the same run when it is replayed.
-    runtime.frame(1.0 / 60);
-    const engine::Input& input = engine.input();
-    if (input.keyPressedThisFrame(engine::Key::F3))
-      if (auto* physics = engine.system<engine::PhysicsWorld>()) physics->setDebugDraw(!physics->debugDraw());
-    if (input.keyPressedThisFrame(engine::Key::F12)) saveWindowScreenshot(runtime, dataDir);
-    // F11 or the window manager changed them: kept for the next start.
-    if (const auto now = engine::WindowSettings::of(window); now != saved) {
-      now.save(runtime.prefs());
-      saved = now;
-    }
-    window.present();
+  WindowLoop loop(runtime, window, dataDir);
+  while (loop.step()) {
     window.waitNextFrame();
     if (stop && stop()) break;
   }
