@@ -1,5 +1,7 @@
 #include "platform/automation/driver.hpp"
 
+#include <algorithm>
+
 #include "platform/audio/audio_listener.hpp"
 #include "platform/automation/command_words.hpp"
 #include "platform/content/component_registry.hpp"
@@ -19,6 +21,13 @@ std::string Driver::Args::restAfter(std::size_t n) const {
     while (!s.empty() && s.front() != ' ' && s.front() != '\t') s.remove_prefix(1);
   }
   return trim(s);
+}
+
+Driver::Args Driver::Args::after(std::size_t n) const {
+  Args tail;
+  tail.words.assign(words.begin() + static_cast<std::ptrdiff_t>(std::min(n, words.size())), words.end());
+  tail.rest = restAfter(n);
+  return tail;
 }
 
 std::unique_ptr<HostTransport> makeDriverHostTransport(EventStream& events) {
@@ -61,6 +70,9 @@ Driver::Driver(Runtime& runtime, EventStream& events) : runtime_(runtime), event
   addInspectionCommands();
   addPhysicsCommands();
   addOutputCommands();
+  addStatePrintTargets();
+  addStorePrintTargets();
+  addObjectPrintTargets();
 }
 
 Driver::~Driver() {
@@ -133,8 +145,12 @@ Result<void> Driver::execute(const std::string& rawLine, int lineNumber) {
   Args args;
   args.rest = space == std::string::npos ? "" : trim(line.substr(space + 1));
   args.words = splitWords(args.rest);
-  auto it = commands_.find(name);
-  if (it == commands_.end()) return fail("unknown command \"" + clipForMessage(name) + "\"");
+  return dispatch(commands_, name, args, "command");
+}
+
+Result<void> Driver::dispatch(const CommandTable& table, const std::string& name, const Args& args, const char* kind) {
+  auto it = table.find(name);
+  if (it == table.end()) return fail("unknown " + std::string(kind) + " \"" + clipForMessage(name) + "\"");
   return it->second(args);
 }
 

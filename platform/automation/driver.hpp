@@ -26,6 +26,8 @@ class Driver {
     std::string rest;  // everything after the command name, trimmed
     // The rest of the line after the first n words.
     std::string restAfter(std::size_t n) const;
+    // The arguments after the first n words, as a subcommand named by them takes them.
+    Args after(std::size_t n) const;
   };
   using Command = std::function<Result<void>(const Args&)>;
 
@@ -42,9 +44,11 @@ class Driver {
   Result<void> execute(const std::string& line, int lineNumber);
   bool quitting() const { return quit_; }
 
-  // Facilities that land later add their commands here (physics: teleport, contact; rendering:
-  // screenshot; the game: autopilot).
+  // Commands and print targets beyond the engine's own, such as the game's (`autopilot`); a name
+  // given again replaces the earlier command.
   void addCommand(const std::string& name, Command command) { commands_[name] = std::move(command); }
+  // `print NAME ...`, which answers with a value; the command is given the words after NAME.
+  void addPrintTarget(const std::string& name, Command command) { printTargets_[name] = std::move(command); }
   // The size of the `screenshot` command's images: the program's `--size`, as `--screenshot` uses.
   void setScreenshotSize(int width, int height) {
     screenshotWidth_ = width;
@@ -68,12 +72,22 @@ class Driver {
   void addInspectionCommands();
   void addPhysicsCommands();
   void addOutputCommands();
-  Result<void> print(const Args& args);
+  void addStatePrintTargets();
+  void addStorePrintTargets();
+  void addObjectPrintTargets();
   Result<void> pref(const Args& args);
+  // The object at `path`, or why there is none (`usageText` when no path is given).
+  Result<GameObject*> objectAt(const std::string& path, const char* usageText) const;
+
+  // Commands by name: the driver's own commands, and the targets of `print`.
+  using CommandTable = std::map<std::string, Command>;
+  // Runs the command `name` of `table`; `kind` names what the table holds for the error.
+  static Result<void> dispatch(const CommandTable& table, const std::string& name, const Args& args, const char* kind);
 
   Runtime& runtime_;
   EventStream& events_;
-  std::map<std::string, Command> commands_;
+  CommandTable commands_;
+  CommandTable printTargets_;
   std::string currentCommand_;
   std::vector<std::string> staticNames_;  // registered by this driver, removed with it
   int logSink_ = 0;

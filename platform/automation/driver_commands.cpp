@@ -142,7 +142,10 @@ void Driver::addInputCommands() {
 // Looking into the game and calling into it: the store, values, objects, handlers.
 void Driver::addInspectionCommands() {
   addCommand("pref", [this](const Args& a) { return pref(a); });
-  addCommand("print", [this](const Args& a) { return print(a); });
+  addCommand("print", [this](const Args& a) -> Result<void> {
+    if (a.words.empty()) return usage("print WHAT ...");
+    return dispatch(printTargets_, a.words[0], a.after(1), "print target");
+  });
   addCommand("find", [this](const Args& a) -> Result<void> {
     if (a.rest.empty()) return usage("find TAG");
     json paths = json::array();
@@ -238,19 +241,19 @@ Result<void> Driver::pref(const Args& a) {
   return {};
 }
 
-Result<void> Driver::print(const Args& a) {
-  if (a.words.empty()) return usage("print WHAT ...");
-  const std::string& what = a.words[0];
-  Engine& e = runtime_.engine();
-  if (what == "focus") {
+// What `print` answers about the game as a whole: its time and scene, the focus, the engine's notice
+// and the sounds playing.
+void Driver::addStatePrintTargets() {
+  addPrintTarget("focus", [this](const Args&) -> Result<void> {
     // The keyboard and gamepad focus: the focused button's path, and whether it is shown.
-    const UiSystem* ui = e.system<UiSystem>();
+    const UiSystem* ui = runtime_.engine().system<UiSystem>();
     const Button* focused = ui ? ui->focus().focused() : nullptr;
     answer({{"button", focused ? json(focused->gameObject().path()) : json(nullptr)},
             {"visible", ui && ui->focus().visible()}});
     return {};
-  }
-  if (what == "state") {
+  });
+  addPrintTarget("state", [this](const Args&) -> Result<void> {
+    const Engine& e = runtime_.engine();
     const FrameTime& t = e.time();
     answer({{"scene", e.sceneName()},
             {"frame", t.frameCount},
@@ -258,50 +261,8 @@ Result<void> Driver::print(const Args& a) {
             {"unscaledTime", t.unscaledTime},
             {"timeScale", t.timeScale}});
     return {};
-  }
-  if (what == "pref-int" || what == "pref-float" || what == "pref-string") {
-    if (a.words.size() != 2) return usage("print pref-int|pref-float|pref-string KEY");
-    const std::string& key = a.words[1];
-    if (what == "pref-int")
-      answer(runtime_.prefs().getInt(key));
-    else if (what == "pref-float")
-      answer(runtime_.prefs().getFloat(key));
-    else
-      answer(runtime_.prefs().getString(key));
-    return {};
-  }
-  if (what == "static") {
-    if (a.words.size() != 2) return usage("print static NAME");
-    auto v = Statics::read(a.words[1]);
-    if (!v) return fail("no static named " + a.words[1]);
-    answer(*v);
-    return {};
-  }
-  if (what == "field") {
-    if (a.words.size() < 3) return usage("print field TYPE[@PATH] FIELD");
-    Args address;
-    address.words.assign(a.words.begin() + 1, a.words.end());
-    address.rest = a.restAfter(1);
-    const std::string name = middleWords(address);
-    auto c = resolveComponent(name);
-    if (!c) return fail(c.error());
-    const FieldSpec* f = typeOf(**c)->field(a.words.back());
-    if (!f) return fail("the component " + name + " has no field " + clipForMessage(a.words.back()));
-    answer(f->write(**c));
-    return {};
-  }
-  if (what == "children") {
-    const std::string path = a.restAfter(1);
-    if (path.empty()) return usage("print children PATH");
-    GameObject* o = e.findByPath(path);
-    if (!o) return fail("no object at \"" + clipForMessage(path) + "\"");
-    json names = json::array();
-    for (auto& child : o->children())
-      if (!child->destroyed()) names.push_back(child->name());
-    answer(names);
-    return {};
-  }
-  if (what == "notice") {
+  });
+  addPrintTarget("notice", [this](const Args&) -> Result<void> {
     // The engine's own message on screen, while it shows: its words, how opaque, how long still.
     const ScreenNotice& notice = runtime_.notice();
     if (!notice.showing()) {
@@ -310,42 +271,101 @@ Result<void> Driver::print(const Args& a) {
       answer({{"text", notice.text()}, {"opacity", notice.opacity()}, {"secondsLeft", notice.secondsLeft()}});
     }
     return {};
-  }
-  if (what == "sounds") {
+  });
+  addPrintTarget("sounds", [this](const Args&) -> Result<void> {
     // What the audio device is playing now, also the clips of sources whose scene has gone.
     json clips = json::array();
     for (const auto& playing : runtime_.audio().playingClips())
       clips.push_back({{"clip", playing.clip}, {"loop", playing.loop}});
     answer(clips);
     return {};
-  }
-  if (what == "path") {
-    if (a.words.size() != 2) return usage("print path TYPE");
-    Component* c = findComponent(a.words[1]);
-    if (!c) return fail("no active component of type " + a.words[1]);
+  });
+}
+
+// What `print` answers from the store and the process-wide statics.
+void Driver::addStorePrintTargets() {
+  addPrintTarget("pref-int", [this](const Args& a) -> Result<void> {
+    if (a.words.size() != 1) return usage("print pref-int|pref-float|pref-string KEY");
+    answer(runtime_.prefs().getInt(a.words[0]));
+    return {};
+  });
+  addPrintTarget("pref-float", [this](const Args& a) -> Result<void> {
+    if (a.words.size() != 1) return usage("print pref-int|pref-float|pref-string KEY");
+    answer(runtime_.prefs().getFloat(a.words[0]));
+    return {};
+  });
+  addPrintTarget("pref-string", [this](const Args& a) -> Result<void> {
+    if (a.words.size() != 1) return usage("print pref-int|pref-float|pref-string KEY");
+    answer(runtime_.prefs().getString(a.words[0]));
+    return {};
+  });
+  addPrintTarget("static", [this](const Args& a) -> Result<void> {
+    if (a.words.size() != 1) return usage("print static NAME");
+    auto v = Statics::read(a.words[0]);
+    if (!v) return fail("no static named " + a.words[0]);
+    answer(*v);
+    return {};
+  });
+}
+
+// What `print` answers about objects and their components.
+void Driver::addObjectPrintTargets() {
+  addPrintTarget("field", [this](const Args& a) -> Result<void> {
+    if (a.words.size() < 2) return usage("print field TYPE[@PATH] FIELD");
+    const std::string name = middleWords(a);
+    auto c = resolveComponent(name);
+    if (!c) return fail(c.error());
+    const FieldSpec* f = typeOf(**c)->field(a.words.back());
+    if (!f) return fail("the component " + name + " has no field " + clipForMessage(a.words.back()));
+    answer(f->write(**c));
+    return {};
+  });
+  addPrintTarget("children", [this](const Args& a) -> Result<void> {
+    if (a.rest.empty()) return usage("print children PATH");
+    GameObject* o = runtime_.engine().findByPath(a.rest);
+    if (!o) return fail("no object at \"" + clipForMessage(a.rest) + "\"");
+    json names = json::array();
+    for (auto& child : o->children())
+      if (!child->destroyed()) names.push_back(child->name());
+    answer(names);
+    return {};
+  });
+  addPrintTarget("path", [this](const Args& a) -> Result<void> {
+    if (a.words.size() != 1) return usage("print path TYPE");
+    Component* c = findComponent(a.words[0]);
+    if (!c) return fail("no active component of type " + a.words[0]);
     answer(c->gameObject().path());
     return {};
-  }
-  if (what == "text" || what == "active" || what == "object") {
-    const std::string path = a.restAfter(1);
-    if (path.empty()) return fail("usage: print " + what + " PATH");
-    GameObject* o = e.findByPath(path);
-    if (!o) return fail("no object at \"" + path + "\"");
-    if (what == "active") {
-      answer(o->activeInHierarchy());
-    } else if (what == "object") {
-      answer(describeObject(*o));
-    } else {
-      for (auto& c : o->components())
-        if (auto shown = c->displayValue(); shown && !c->destroyed()) {
-          answer(*shown);
-          return {};
-        }
-      return fail("the object \"" + path + "\" has no text label");
-    }
+  });
+  addPrintTarget("active", [this](const Args& a) -> Result<void> {
+    auto o = objectAt(a.rest, "print active PATH");
+    if (!o) return fail(o.error());
+    answer((*o)->activeInHierarchy());
     return {};
-  }
-  return fail("unknown print target \"" + what + "\"");
+  });
+  addPrintTarget("object", [this](const Args& a) -> Result<void> {
+    auto o = objectAt(a.rest, "print object PATH");
+    if (!o) return fail(o.error());
+    answer(describeObject(**o));
+    return {};
+  });
+  addPrintTarget("text", [this](const Args& a) -> Result<void> {
+    auto o = objectAt(a.rest, "print text PATH");
+    if (!o) return fail(o.error());
+    for (auto& c : (*o)->components())
+      if (auto shown = c->displayValue(); shown && !c->destroyed()) {
+        answer(*shown);
+        return {};
+      }
+    return fail("the object \"" + a.rest + "\" has no text label");
+  });
+}
+
+Result<GameObject*> Driver::objectAt(const std::string& path, const char* usageText) const {
+  if (path.empty()) return usage(usageText);
+  GameObject* o = runtime_.engine().findByPath(path);
+  if (!o) return fail("no object at \"" + path + "\"");
+  return o;
 }
 
 }  // namespace engine

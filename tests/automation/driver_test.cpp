@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -47,7 +48,9 @@ class DriverTest : public ::testing::Test {
   }
 
   // Runs the script in a fresh process-like runtime; returns the output events.
-  std::vector<json> run(const std::string& script, bool stopAtError = false, int* status = nullptr) {
+  // `extend` adds commands of a game's own to the driver before the script runs.
+  std::vector<json> run(const std::string& script, bool stopAtError = false, int* status = nullptr,
+                        const std::function<void(Driver&)>& extend = {}) {
     std::ostringstream out;
     EventStream events(out);
     RuntimeOptions options;
@@ -71,6 +74,7 @@ class DriverTest : public ::testing::Test {
     int rc = 0;
     {
       Driver driver(**rt, events);
+      if (extend) extend(driver);
       rc = driver.run(in, stopAtError);
     }
     if (status) *status = rc;
@@ -230,6 +234,21 @@ TEST_F(DriverTest, BadCommandsAnswerWithAnErrorAndAScriptStopsAtTheFirst) {
   const auto events = run("bogus\nprint state\n", true, &status);
   EXPECT_EQ(status, 1);
   EXPECT_TRUE(values(events).empty());
+}
+
+TEST_F(DriverTest, APrintTargetOfTheGameTakesTheWordsAfterItsNameAndAnUnknownOneIsNamed) {
+  const auto events = run("print lap  3 of 5\nprint lapp 3\n", false, nullptr, [](Driver& driver) {
+    driver.addPrintTarget("lap", [&driver](const Driver::Args& a) -> Result<void> {
+      driver.answer({{"words", a.words}, {"rest", a.rest}});
+      return {};
+    });
+  });
+  const auto v = values(events);
+  ASSERT_EQ(v.size(), 1u);
+  EXPECT_EQ(v[0]["words"], json::array({"3", "of", "5"}));
+  EXPECT_EQ(v[0]["rest"], "3 of 5");
+  ASSERT_EQ(events.back()["event"], "error");
+  EXPECT_EQ(events.back()["message"], "unknown print target \"lapp\"");
 }
 
 TEST_F(DriverTest, StaticsAndComments) {
