@@ -2,7 +2,7 @@
 # files need no edit here) and linked only to the folders below it, so a subsystem can use what lies
 # to its left and never what lies to its right:
 #   foundation <- match <- targets <- vehicles <- menus <- services
-# The include-direction test (cmake/check_include_direction.cmake) keeps the headers the same way.
+# The include-direction check (tests/tree/include_direction.cmake) keeps the headers the same way.
 set(STICKDRIVE_GAME_SUBSYSTEMS foundation match targets vehicles menus services)
 
 set(below stickdrive_runtime stickdrive_replay)

@@ -24,6 +24,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <variant>
 #include <vector>
 
 #include "foundation/player_prefs.hpp"
@@ -237,9 +238,8 @@ std::string cell(const autopilot::RunResult& r) {
   return buf;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+// What the command line asks for.
+struct Request {
   fs::path content = STICKDRIVE_DEFAULT_CONTENT_DIR;
   std::vector<std::string> levels;
   std::vector<int> vehicles;
@@ -248,6 +248,11 @@ int main(int argc, char** argv) {
   fs::path shots;
   unsigned jobs = std::max(1u, std::thread::hardware_concurrency());
   double timeLimit = 0;
+};
+
+// The request, or the exit status when the program ends here (help, or a bad option: said on stderr).
+std::variant<Request, int> parseArguments(int argc, char** argv) {
+  Request r;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     auto value = [&](const char* what) -> const char* {
@@ -261,84 +266,103 @@ int main(int argc, char** argv) {
       usage("drives the levels with the autopilot and prints how each run ended");
       return 0;
     } else if (arg == "--all") {
-      all = true;
+      r.all = true;
     } else if (arg == "--mode") {
-      mode = value("--mode");
-      if (mode != "survival" && mode != "killer" && mode != "bonus")
-        return usage("--mode must be survival, killer or bonus, got \"" + mode + "\"");
+      r.mode = value("--mode");
+      if (r.mode != "survival" && r.mode != "killer" && r.mode != "bonus")
+        return usage("--mode must be survival, killer or bonus, got \"" + r.mode + "\"");
     } else if (arg == "--gas-only") {
-      gasOnly = true;
+      r.gasOnly = true;
     } else if (arg == "--trace") {
-      trace = true;
+      r.trace = true;
     } else if (arg == "--shots") {
-      shots = value("--shots");
-      trace = true;
+      r.shots = value("--shots");
+      r.trace = true;
     } else if (arg == "--content") {
-      content = value("--content");
+      r.content = value("--content");
     } else if (arg == "--vehicle") {
       const std::string v = value("--vehicle");
       char* end = nullptr;
       const long n = std::strtol(v.c_str(), &end, 10);
       if (v.empty() || *end || n < 0 || n > 99) return usage("--vehicle must be a vehicle number, got \"" + v + "\"");
-      vehicles.push_back(static_cast<int>(n));
+      r.vehicles.push_back(static_cast<int>(n));
     } else if (arg.rfind("-j", 0) == 0) {
       const std::string v = arg.size() > 2 ? arg.substr(2) : value("-j");
       const long n = std::strtol(v.c_str(), nullptr, 10);
       if (n < 1 || n > 256) return usage("-j must be from 1 to 256, got \"" + v + "\"");
-      jobs = static_cast<unsigned>(n);
+      r.jobs = static_cast<unsigned>(n);
     } else if (arg == "--time-limit") {
       const std::string v = value("--time-limit");
-      timeLimit = std::strtod(v.c_str(), nullptr);
-      if (!(timeLimit > 0 && timeLimit < 100000))
+      r.timeLimit = std::strtod(v.c_str(), nullptr);
+      if (!(r.timeLimit > 0 && r.timeLimit < 100000))
         return usage("--time-limit must be a number of seconds, got \"" + v + "\"");
     } else if (!arg.empty() && arg[0] == '-') {
       return usage("unknown option " + arg);
     } else {
-      levels.push_back(arg);
+      r.levels.push_back(arg);
     }
   }
-  if (!all && levels.empty() && vehicles.empty() && mode.empty())
+  if (!r.all && r.levels.empty() && r.vehicles.empty() && r.mode.empty())
     return usage("say which levels (--all, --mode MODE, or LEVEL...)");
+  return r;
+}
+
+// The runs to make: the levels asked for (every level of the mode by default), each with the vehicles
+// asked for or with every vehicle of its catalogue.
+struct Plan {
+  std::vector<std::string> levels;
+  std::map<std::string, std::vector<int>> vehiclesOf;  // by the prefix of a kind of level
+  std::vector<Job> queue;
+};
+
+// The plan, or the exit status when there is nothing to run (said on stderr).
+std::variant<Plan, int> planRuns(const Request& r) {
+  Plan plan;
   std::vector<std::string> known;
   for (const Kind& k : kKinds)
-    if (mode.empty() || mode == k.mode)
-      for (auto& l : levelsIn(content, k)) known.push_back(l);
-  if (levels.empty()) levels = known;
-  for (const std::string& l : levels)
+    if (r.mode.empty() || r.mode == k.mode)
+      for (auto& l : levelsIn(r.content, k)) known.push_back(l);
+  plan.levels = r.levels.empty() ? known : r.levels;
+  for (const std::string& l : plan.levels)
     if (std::find(known.begin(), known.end(), l) == known.end())
-      return usage("no level " + l + (mode.empty() ? "" : " of mode " + mode) + " in " + (content / "scenes").string());
-  // Each level with the vehicles asked for, or with every vehicle of its catalogue.
-  std::map<std::string, std::vector<int>> vehiclesOf;
-  for (const Kind& k : kKinds) vehiclesOf[k.prefix] = vehicles.empty() ? vehiclesIn(content, k) : vehicles;
-  std::vector<Job> queue;
-  for (const std::string& l : levels)
-    for (int v : vehiclesOf[kindOf(l).prefix]) queue.push_back({l, v});
-  if (trace && queue.size() != 1) return usage("--trace follows one run: give one LEVEL and one --vehicle");
-  if (queue.empty()) return usage("nothing to check in " + content.string());
-  std::map<std::pair<std::string, int>, Done> done;
+      return usage("no level " + l + (r.mode.empty() ? "" : " of mode " + r.mode) + " in " +
+                   (r.content / "scenes").string());
+  for (const Kind& k : kKinds) plan.vehiclesOf[k.prefix] = r.vehicles.empty() ? vehiclesIn(r.content, k) : r.vehicles;
+  for (const std::string& l : plan.levels)
+    for (int v : plan.vehiclesOf[kindOf(l).prefix]) plan.queue.push_back({l, v});
+  if (r.trace && plan.queue.size() != 1) return usage("--trace follows one run: give one LEVEL and one --vehicle");
+  if (plan.queue.empty()) return usage("nothing to check in " + r.content.string());
+  return plan;
+}
+
+using Results = std::map<std::pair<std::string, int>, Done>;
+
+// Every run of the plan, each in a child process of its own, `jobs` at a time, each result said as
+// its run ends. False when a child could not be started.
+bool runAll(const Request& r, const Plan& plan, Results& done) {
   std::map<pid_t, std::pair<int, Job>> running;
   std::size_t next = 0;
-  std::fprintf(stderr, "driving %zu level%s, %zu run%s, %u at a time\n", levels.size(), levels.size() == 1 ? "" : "s",
-               queue.size(), queue.size() == 1 ? "" : "s", jobs);
-  while (next < queue.size() || !running.empty()) {
-    while (next < queue.size() && running.size() < jobs) {
+  std::fprintf(stderr, "driving %zu level%s, %zu run%s, %u at a time\n", plan.levels.size(),
+               plan.levels.size() == 1 ? "" : "s", plan.queue.size(), plan.queue.size() == 1 ? "" : "s", r.jobs);
+  while (next < plan.queue.size() || !running.empty()) {
+    while (next < plan.queue.size() && running.size() < r.jobs) {
       int fds[2];
       if (::pipe(fds) != 0) {
         std::perror("stickdrive-levelcheck: pipe");
-        return 1;
+        return false;
       }
       std::fflush(nullptr);
       const pid_t pid = ::fork();
       if (pid < 0) {
         std::perror("stickdrive-levelcheck: fork");
-        return 1;
+        return false;
       }
       if (pid == 0) {
         ::close(fds[0]);
-        runChild(queue[next], content, timeLimit, trace, gasOnly, shots, fds[1]);
+        runChild(plan.queue[next], r.content, r.timeLimit, r.trace, r.gasOnly, r.shots, fds[1]);
       }
       ::close(fds[1]);
-      running[pid] = {fds[0], queue[next]};
+      running[pid] = {fds[0], plan.queue[next]};
       ++next;
     }
     // Results are read as their runs end; a run writes one short line, so the pipe never fills.
@@ -354,42 +378,60 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "  %-5s vehicle %d: %s\n", job.level.c_str(), job.vehicle, d.result.summary().c_str());
     done[{job.level, job.vehicle}] = std::move(d);
   }
+  return true;
+}
 
-  // One table a kind of level: one row a level, one column a vehicle; the arena levels also show
-  // the coins in the store after each win.
+// One table of a kind of level: one row a level, one column a vehicle; the arena levels also show the
+// coins in the store after each win. Adds the runs finished to `finishedRuns` and the levels no
+// vehicle finished to `unfinished`.
+void printTable(const Kind& k, const Plan& plan, Results& done, int& finishedRuns,
+                std::vector<std::string>& unfinished) {
+  std::vector<std::string> rows;
+  for (const std::string& l : plan.levels)
+    if (&kindOf(l) == &k) rows.push_back(l);
+  const std::vector<int>& columns = plan.vehiclesOf.at(k.prefix);
+  if (rows.empty() || columns.empty()) return;
+  const bool arena = k.prefix != std::string("lv");
+  std::printf("\n%s\n%-6s %7s %7s", k.mode, "level", "flag", "limit");
+  for (int v : columns) std::printf(" %12s", (k.column + std::to_string(v)).c_str());
+  if (arena) std::printf(" %7s", "coins");
+  std::printf("\n");
+  for (const std::string& l : rows) {
+    const auto& first = done[{l, columns.front()}].result;
+    std::printf("%-6s %6.0fm %6.0fs", l.c_str(), first.flagX - first.startX, first.timeLimit);
+    bool anyone = false;
+    int coins = 0, wins = 0;
+    for (int v : columns) {
+      const Done& d = done[{l, v}];
+      const bool won = d.result.outcome == autopilot::Outcome::Finished;
+      anyone = anyone || won;
+      finishedRuns += won;
+      if (won) coins += d.coins, ++wins;
+      std::printf(" %12s", cell(d.result).c_str());
+    }
+    // The coins of a typical win: the mean over the vehicles that won.
+    if (arena) std::printf(" %7s", wins ? std::to_string(coins / wins).c_str() : "-");
+    std::printf("\n");
+    if (!anyone) unfinished.push_back(l);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const auto request = parseArguments(argc, argv);
+  if (const int* status = std::get_if<int>(&request)) return *status;
+  const Request& r = std::get<Request>(request);
+  const auto planned = planRuns(r);
+  if (const int* status = std::get_if<int>(&planned)) return *status;
+  const Plan& plan = std::get<Plan>(planned);
+  Results done;
+  if (!runAll(r, plan, done)) return 1;
+
   std::vector<std::string> unfinished;
   int finishedRuns = 0;
-  for (const Kind& k : kKinds) {
-    std::vector<std::string> rows;
-    for (const std::string& l : levels)
-      if (&kindOf(l) == &k) rows.push_back(l);
-    const std::vector<int>& columns = vehiclesOf[k.prefix];
-    if (rows.empty() || columns.empty()) continue;
-    const bool arena = k.prefix != std::string("lv");
-    std::printf("\n%s\n%-6s %7s %7s", k.mode, "level", "flag", "limit");
-    for (int v : columns) std::printf(" %12s", (k.column + std::to_string(v)).c_str());
-    if (arena) std::printf(" %7s", "coins");
-    std::printf("\n");
-    for (const std::string& l : rows) {
-      const auto& first = done[{l, columns.front()}].result;
-      std::printf("%-6s %6.0fm %6.0fs", l.c_str(), first.flagX - first.startX, first.timeLimit);
-      bool anyone = false;
-      int coins = 0, wins = 0;
-      for (int v : columns) {
-        const Done& d = done[{l, v}];
-        const bool won = d.result.outcome == autopilot::Outcome::Finished;
-        anyone = anyone || won;
-        finishedRuns += won;
-        if (won) coins += d.coins, ++wins;
-        std::printf(" %12s", cell(d.result).c_str());
-      }
-      // The coins of a typical win: the mean over the vehicles that won.
-      if (arena) std::printf(" %7s", wins ? std::to_string(coins / wins).c_str() : "-");
-      std::printf("\n");
-      if (!anyone) unfinished.push_back(l);
-    }
-  }
-  std::printf("\n%d of %zu runs finished.", finishedRuns, queue.size());
+  for (const Kind& k : kKinds) printTable(k, plan, done, finishedRuns, unfinished);
+  std::printf("\n%d of %zu runs finished.", finishedRuns, plan.queue.size());
   if (unfinished.empty()) {
     std::printf(" Every level was finished by at least one vehicle.\n");
     return 0;
