@@ -3,8 +3,9 @@
 # `debootstrap --variant=minbase` chroot from this machine's own apt sources, clones this repository's
 # current commit into it and runs, as root there, `sh tools/setup.sh`, `make run` (twice: a first
 # build, then an up-to-date one), `make test` and `.ci/run`. Each command's output goes to a log; the
-# terminal gets its time, its number of lines and its last lines. A package that the setup forgets
-# shows up here, where it never does on a developer's machine that already has it.
+# terminal gets its time, its number of lines and its last lines; at the end it lists whatever the
+# commands left in the home folder or /tmp outside the project and the game's data folder. A package
+# that the setup forgets shows up here, where it never does on a developer's machine that has it.
 #
 #   sudo sh tools/check-fresh-machine.sh [--keep] [FOLDER]
 #
@@ -21,7 +22,7 @@ folder=""
 for arg in "$@"; do
   case "$arg" in
     --keep) keep=yes ;;
-    -h | --help) sed -n '2,14p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h | --help) sed -n '2,15p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     -*) echo "check-fresh-machine: unknown option $arg (see --help)" >&2; exit 2 ;;
     *) folder=$arg ;;
   esac
@@ -157,6 +158,14 @@ git clone --quiet --no-checkout "$top" "$root$project"
 git -C "$root$project" fetch --quiet "$top" "$sha"
 git -C "$root$project" checkout --quiet --detach "$sha"
 
+# What is in the chroot's home folder and /tmp, but for the project and the game's data folder:
+# the commands may add nothing there but scratch files in /tmp they remove again.
+outside() {
+  (cd "$root" && find root tmp -mindepth 1 \( -path root/stickdrive -o -path root/.local/share/stickdrive \) -prune \
+    -o -print) | grep -v -x -e root/.local -e root/.local/share -e tmp/.X11-unix | sort
+}
+outside >"$logs/outside-before.txt"
+
 number=0
 # Runs one of the README's commands in the project's folder in the chroot, as a user's login shell
 # would: a plain environment, root's home.
@@ -181,4 +190,11 @@ check make run
 check make run
 check make test
 check .ci/run
-printf '\nall passed in %s\n' "$(elapsed "$start")"
+outside >"$logs/outside-after.txt"
+left=$(comm -13 "$logs/outside-before.txt" "$logs/outside-after.txt")
+if [ -n "$left" ]; then
+  printf '\nthe commands left files outside the project and the data folder:\n'
+  printf '%s\n' "$left" | head -n 20 | sed 's|^|  /|'
+  exit 1
+fi
+printf '\nnothing written outside the project and the data folder; all passed in %s\n' "$(elapsed "$start")"
