@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "foundation/null_safe_ui.hpp"
 #include "match/arena_match.hpp"
 #include "match/panel_set.hpp"
 #include "platform/core/log.hpp"
@@ -30,7 +31,7 @@ void Show(const char* who) {
       if (auto* c = target.get()) c->retry();
     }));
   }
-  if (engine::GameObject* panel = controller->failPanel.get()) panel->setActive(true);
+  setShown(controller->failPanel, true);
 }
 
 }  // namespace ArenaFailPanel

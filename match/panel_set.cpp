@@ -88,34 +88,34 @@ void PanelSet::awake() {
 
 void PanelSet::init() {
   engine::GameObject* root = &gameObject();
-  GameWin = child(root, "PanelWin");
-  GameFail = child(root, "PanelOver");
-  GamePause = child(root, "PanePause");
-  GameWinKillerMode = child(root, "PanelWinGame");
-  RewardedPanel = child(root, "PanelRewarded");
+  survivalWinPanel = child(root, "PanelWin");
+  failPanel = child(root, "PanelOver");
+  pausePanel = child(root, "PanePause");
+  killerWinPanel = child(root, "PanelWinGame");
+  rewardNoticePanel = child(root, "PanelRewarded");
 
-  RewardedPanelText = element<engine::Text>(RewardedPanel.get(), "panelimg/iconcoins/txtRewars", "Text");
+  rewardNoticeText = element<engine::Text>(rewardNoticePanel.get(), "panelimg/iconcoins/txtRewars", "Text");
 
-  engine::GameObject* killer = GameWinKillerMode.get();
-  GameWinKiller_Level = element<engine::Button>(killer, "panelimg/btnLevel", "Button");
-  GameWinKiller_Try = element<engine::Button>(killer, "panelimg/btnTry", "Button");
-  GameWinKiller_x2Coins = element<engine::Button>(killer, "panelimg/btnX2Coins", "Button");
-  GameWinKiller_Score = element<engine::Text>(killer, "panelimg/txtScore", "Text");
-  GameWinKiller_CoinCollect = element<engine::Text>(killer, "panelimg/txtCoinCollect", "Text");
-  GameWinKiller_HitBody = element<engine::Text>(killer, "panelimg/txtHitBody", "Text");
-  GameWinKiller_Kill = element<engine::Text>(killer, "panelimg/txtKill", "Text");
-  GameWinKiller_X2CoinBonus = element<engine::Text>(killer, "panelimg/txtXCoinbonus", "Text");
+  engine::GameObject* killer = killerWinPanel.get();
+  killerWinLevelButton = element<engine::Button>(killer, "panelimg/btnLevel", "Button");
+  killerWinRetryButton = element<engine::Button>(killer, "panelimg/btnTry", "Button");
+  killerWinDoubleCoinsButton = element<engine::Button>(killer, "panelimg/btnX2Coins", "Button");
+  killerWinScoreText = element<engine::Text>(killer, "panelimg/txtScore", "Text");
+  killerWinCoinsText = element<engine::Text>(killer, "panelimg/txtCoinCollect", "Text");
+  killerWinHitsText = element<engine::Text>(killer, "panelimg/txtHitBody", "Text");
+  killerWinKillsText = element<engine::Text>(killer, "panelimg/txtKill", "Text");
+  killerWinBonusText = element<engine::Text>(killer, "panelimg/txtXCoinbonus", "Text");
 
-  GameWin_Menu = element<engine::Button>(GameWin.get(), "panelimg/btnMenu", "Button");
-  GameWin_Next = element<engine::Button>(GameWin.get(), "panelimg/btnNext", "Button");
-  GameWin_Score = element<engine::Text>(GameWin.get(), "panelimg/lbScore", "Text");
+  survivalWinMenuButton = element<engine::Button>(survivalWinPanel.get(), "panelimg/btnMenu", "Button");
+  survivalWinNextButton = element<engine::Button>(survivalWinPanel.get(), "panelimg/btnNext", "Button");
+  survivalWinScoreText = element<engine::Text>(survivalWinPanel.get(), "panelimg/lbScore", "Text");
 
-  GamePause_Home = element<engine::Button>(GamePause.get(), "panelimg/btnHome", "Button");
-  GamePause_Play = element<engine::Button>(GamePause.get(), "panelimg/btnPlay", "Button");
-  GamePause_Try = element<engine::Button>(GamePause.get(), "panelimg/btnTry", "Button");
+  pauseMenuButton = element<engine::Button>(pausePanel.get(), "panelimg/btnHome", "Button");
+  pauseResumeButton = element<engine::Button>(pausePanel.get(), "panelimg/btnPlay", "Button");
+  pauseRetryButton = element<engine::Button>(pausePanel.get(), "panelimg/btnTry", "Button");
 
-  GameFail_Menu = element<engine::Button>(GameFail.get(), "panelimg/btnMenu", "Button");
-  GameFail_Try = element<engine::Button>(GameFail.get(), "panelimg/btnTry", "Button");
+  failMenuButton = element<engine::Button>(failPanel.get(), "panelimg/btnMenu", "Button");
+  failRetryButton = element<engine::Button>(failPanel.get(), "panelimg/btnTry", "Button");
 
   // Our own buttons beside the fixed ones: watch the run again, and the ghost's switch. Their actions
   // are set here once per Init and never cleared with the others.
@@ -124,12 +124,12 @@ void PanelSet::init() {
     engine::GameObject* o = panel ? panel->find(path) : nullptr;
     return o ? o->getComponent<engine::Button>() : nullptr;
   };
-  for (engine::GameObject* card : {GameWin.get(), GameWinKillerMode.get()})
+  for (engine::GameObject* card : {survivalWinPanel.get(), killerWinPanel.get()})
     if (auto* b = ownButton(card, "panelimg/btnReplay")) {
       b->removeAllListeners();
       b->addListener([] { RunEnd::watchAgain(); });
     }
-  if (auto* b = ownButton(GamePause.get(), "panelimg/btnGhost")) {
+  if (auto* b = ownButton(pausePanel.get(), "panelimg/btnGhost")) {
     b->removeAllListeners();
     engine::Ref<engine::Button> self(b);
     b->addListener([self] {
@@ -141,10 +141,10 @@ void PanelSet::init() {
   }
 
   // The reward notice is left as the content has it: it starts hidden there.
-  setShown(GameWin, false);
-  setShown(GameFail, false);
-  setShown(GamePause, false);
-  setShown(GameWinKillerMode, false);
+  setShown(survivalWinPanel, false);
+  setShown(failPanel, false);
+  setShown(pausePanel, false);
+  setShown(killerWinPanel, false);
 }
 
 void PanelSet::setGameMode(GameMode value) {
@@ -155,66 +155,66 @@ void PanelSet::setGameMode(GameMode value) {
 
 void PanelSet::clearCodeActions() {
   for (const auto* button :
-       {&GameWin_Menu, &GameWin_Next, &GamePause_Home, &GamePause_Play, &GamePause_Try, &GameFail_Menu, &GameFail_Try,
-        &GameWinKiller_Level, &GameWinKiller_Try, &GameWinKiller_x2Coins})
+       {&survivalWinMenuButton, &survivalWinNextButton, &pauseMenuButton, &pauseResumeButton, &pauseRetryButton,
+        &failMenuButton, &failRetryButton, &killerWinLevelButton, &killerWinRetryButton, &killerWinDoubleCoinsButton})
     if (auto* b = button->get()) b->removeAllListeners();
 }
 
-engine::GameObject* PanelSet::configureSurvivalWin(Action actHome, Action actNext, const std::string& score) {
+engine::GameObject* PanelSet::configureSurvivalWin(Action goHome, Action goNext, const std::string& score) {
   reportUiEvent(engine(), "GameWin");
   clearCodeActions();
-  RunEnd::won(GameWin.get());
-  setText(GameWin_Score, score);
-  attach(GameWin_Menu, std::move(actHome));
-  attach(GameWin_Next, std::move(actNext));
-  return GameWin.get();
+  RunEnd::won(survivalWinPanel.get());
+  setText(survivalWinScoreText, score);
+  attach(survivalWinMenuButton, std::move(goHome));
+  attach(survivalWinNextButton, std::move(goNext));
+  return survivalWinPanel.get();
 }
 
-engine::GameObject* PanelSet::configureKillerWin(Action actLevel, Action actTry, Action actX2Coins,
+engine::GameObject* PanelSet::configureKillerWin(Action goLevelSelect, Action tryAgain, Action doubleCoins,
                                                  const std::array<std::string, 5>& str) {
-  if (auto* b = GameWinKiller_x2Coins.get()) b->gameObject().setActive(true);
+  if (auto* b = killerWinDoubleCoinsButton.get()) b->gameObject().setActive(true);
   reportUiEvent(engine(), "GameWin");
   clearCodeActions();
-  RunEnd::won(GameWinKillerMode.get());
-  attach(GameWinKiller_Level, std::move(actLevel));
-  attach(GameWinKiller_Try, std::move(actTry));
-  attach(GameWinKiller_x2Coins, std::move(actX2Coins));
-  setText(GameWinKiller_Score, str[0]);
-  setText(GameWinKiller_CoinCollect, str[1]);
-  setText(GameWinKiller_HitBody, str[2]);
-  setText(GameWinKiller_Kill, str[3]);
-  setText(GameWinKiller_X2CoinBonus, str[4]);
-  return GameWinKillerMode.get();
+  RunEnd::won(killerWinPanel.get());
+  attach(killerWinLevelButton, std::move(goLevelSelect));
+  attach(killerWinRetryButton, std::move(tryAgain));
+  attach(killerWinDoubleCoinsButton, std::move(doubleCoins));
+  setText(killerWinScoreText, str[0]);
+  setText(killerWinCoinsText, str[1]);
+  setText(killerWinHitsText, str[2]);
+  setText(killerWinKillsText, str[3]);
+  setText(killerWinBonusText, str[4]);
+  return killerWinPanel.get();
 }
 
-engine::GameObject* PanelSet::configurePause(Action actPlay, Action actTry, Action actHome) {
+engine::GameObject* PanelSet::configurePause(Action resume, Action tryAgain, Action goHome) {
   // No report here: the pause buttons of the match controllers report "BtnPause" themselves.
   clearCodeActions();
-  if (auto* card = GamePause.get() ? GamePause.get()->find("panelimg/btnGhost") : nullptr) {
+  if (auto* card = pausePanel.get() ? pausePanel.get()->find("panelimg/btnGhost") : nullptr) {
     // The switch only means something where there is a ghost to hide.
     card->setActive(RunGhost::present());
     if (auto* label = card->find("Label"))
       if (auto* t = label->getComponent<engine::Text>()) t->text = RunGhost::switchText();
   }
-  attach(GamePause_Play, std::move(actPlay));
-  attach(GamePause_Try, std::move(actTry));
-  attach(GamePause_Home, std::move(actHome));
-  return GamePause.get();
+  attach(pauseResumeButton, std::move(resume));
+  attach(pauseRetryButton, std::move(tryAgain));
+  attach(pauseMenuButton, std::move(goHome));
+  return pausePanel.get();
 }
 
-engine::GameObject* PanelSet::configureFail(Action actHome, Action actTry) {
+engine::GameObject* PanelSet::configureFail(Action goHome, Action tryAgain) {
   reportUiEvent(engine(), "GameFail");
   clearCodeActions();
   RunEnd::failed();
-  attach(GameFail_Menu, std::move(actHome));
-  attach(GameFail_Try, std::move(actTry));
-  return GameFail.get();
+  attach(failMenuButton, std::move(goHome));
+  attach(failRetryButton, std::move(tryAgain));
+  return failPanel.get();
 }
 
-engine::GameObject* PanelSet::configureRewardNotice(const std::string& strReward) {
-  if (auto* b = GameWinKiller_x2Coins.get()) b->gameObject().setActive(false);
-  setText(RewardedPanelText, strReward);
-  return RewardedPanel.get();
+engine::GameObject* PanelSet::configureRewardNotice(const std::string& rewardText) {
+  if (auto* b = killerWinDoubleCoinsButton.get()) b->gameObject().setActive(false);
+  setText(rewardNoticeText, rewardText);
+  return rewardNoticePanel.get();
 }
 
 void PanelSet::bind(engine::TypeBuilder<PanelSet>& type) {

@@ -43,27 +43,27 @@ class PanelSet : public engine::Component {
   // A different mode is stored and drops every code-attached action; the same mode changes nothing.
   void setGameMode(GameMode value);
 
-  engine::GameObject* configureSurvivalWin(Action actHome, Action actNext, const std::string& score);
-  engine::GameObject* configureKillerWin(Action actLevel, Action actTry, Action actX2Coins,
+  engine::GameObject* configureSurvivalWin(Action goHome, Action goNext, const std::string& score);
+  engine::GameObject* configureKillerWin(Action goLevelSelect, Action tryAgain, Action doubleCoins,
                                          const std::array<std::string, 5>& str);
-  engine::GameObject* configurePause(Action actPlay, Action actTry, Action actHome);
-  engine::GameObject* configureFail(Action actHome, Action actTry);
-  engine::GameObject* configureRewardNotice(const std::string& strReward);
+  engine::GameObject* configurePause(Action resume, Action tryAgain, Action goHome);
+  engine::GameObject* configureFail(Action goHome, Action tryAgain);
+  engine::GameObject* configureRewardNotice(const std::string& rewardText);
 
   void awake() override;
 
  private:
   void clearCodeActions();
 
-  engine::ObjectRef GameWin, GameFail, GamePause, GameWinKillerMode, RewardedPanel;
-  engine::Ref<engine::Text> RewardedPanelText;
-  engine::Ref<engine::Button> GameWinKiller_Level, GameWinKiller_Try, GameWinKiller_x2Coins;
-  engine::Ref<engine::Text> GameWinKiller_Score, GameWinKiller_CoinCollect, GameWinKiller_HitBody, GameWinKiller_Kill,
-      GameWinKiller_X2CoinBonus;
-  engine::Ref<engine::Button> GameWin_Menu, GameWin_Next;
-  engine::Ref<engine::Text> GameWin_Score;
-  engine::Ref<engine::Button> GamePause_Play, GamePause_Try, GamePause_Home;
-  engine::Ref<engine::Button> GameFail_Menu, GameFail_Try;
+  engine::ObjectRef survivalWinPanel, failPanel, pausePanel, killerWinPanel, rewardNoticePanel;
+  engine::Ref<engine::Text> rewardNoticeText;
+  engine::Ref<engine::Button> killerWinLevelButton, killerWinRetryButton, killerWinDoubleCoinsButton;
+  engine::Ref<engine::Text> killerWinScoreText, killerWinCoinsText, killerWinHitsText, killerWinKillsText,
+      killerWinBonusText;
+  engine::Ref<engine::Button> survivalWinMenuButton, survivalWinNextButton;
+  engine::Ref<engine::Text> survivalWinScoreText;
+  engine::Ref<engine::Button> pauseResumeButton, pauseRetryButton, pauseMenuButton;
+  engine::Ref<engine::Button> failMenuButton, failRetryButton;
   GameMode gameMode = GameMode::None;
 
   static inline engine::Ref<PanelSet> instance_;

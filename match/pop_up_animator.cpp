@@ -1,5 +1,6 @@
 #include "match/pop_up_animator.hpp"
 
+#include "foundation/null_safe_ui.hpp"
 #include "platform/content/component_registry.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/game_object.hpp"
@@ -94,7 +95,7 @@ void PopUpAnimator::setAnimatorManual(bool state) {
 }
 
 void PopUpAnimator::disablePanel() {
-  if (engine::GameObject* panel = mainPanel.get()) panel->setActive(false);
+  setShown(mainPanel, false);
 }
 
 void PopUpAnimator::destroyObject() {

@@ -1,5 +1,6 @@
 #include "menus/garage.hpp"
 
+#include "foundation/null_safe_ui.hpp"
 #include "foundation/player_prefs.hpp"
 #include "foundation/pref_keys.hpp"
 #include "foundation/ui_event.hpp"
@@ -40,7 +41,7 @@ void Garage::showDisplayModel() {
 }
 
 void Garage::showName() {
-  if (auto* label = nameLabel.get()) label->text = vehicleName(id);
+  setText(nameLabel, vehicleName(id));
 }
 
 void Garage::next() {

@@ -51,8 +51,7 @@ void LevelUnlockButton::press() {
     if (auto* visual = gameObject().child(i)) visual->setActive(false);
   balance -= price;
   PlayerPrefs::SetInt(PrefKeys::Coins, balance);
-  if (screen)
-    if (auto* label = screen->coinLabel.get()) label->text = std::to_string(PlayerPrefs::GetInt(PrefKeys::Coins));
+  if (screen) setNumber(screen->coinLabel, PlayerPrefs::GetInt(PrefKeys::Coins));
   PlayerPrefs::SetInt(mapScene, 1);
   startLevel();
 }

@@ -20,41 +20,41 @@ static_assert(std::string_view(PrefKeys::AppTime) == "QUELVO_APP_TIME_KEY");
 static_assert(std::string_view(PrefKeys::AppTimeInDay) == "QUELVO_APP_TIME_IN_DAY_KEY");
 
 float UsageStats::timeInGame() const {
-  return PlayerPrefs::GetFloat(APP_TIME_KEY, 0);
+  return PlayerPrefs::GetFloat(PrefKeys::AppTime, 0);
 }
 void UsageStats::setTimeInGame(float seconds) {
-  PlayerPrefs::SetFloat(APP_TIME_KEY, seconds);
+  PlayerPrefs::SetFloat(PrefKeys::AppTime, seconds);
 }
 float UsageStats::timeInGameToDay() const {
-  return PlayerPrefs::GetFloat(APP_TIME_IN_DAY_KEY, 0);
+  return PlayerPrefs::GetFloat(PrefKeys::AppTimeInDay, 0);
 }
 void UsageStats::setTimeInGameToDay(float seconds) {
-  PlayerPrefs::SetFloat(APP_TIME_IN_DAY_KEY, seconds);
+  PlayerPrefs::SetFloat(PrefKeys::AppTimeInDay, seconds);
 }
 int UsageStats::logAppNumber() const {
-  return PlayerPrefs::GetInt(LOG_APP_NUMBER_KEY, 0);
+  return PlayerPrefs::GetInt(PrefKeys::AppNumber, 0);
 }
 void UsageStats::setLogAppNumber(int count) {
-  PlayerPrefs::SetInt(LOG_APP_NUMBER_KEY, count);
+  PlayerPrefs::SetInt(PrefKeys::AppNumber, count);
 }
 int UsageStats::logAppNumberInDay() const {
-  return PlayerPrefs::GetInt(LOG_APP_NUMBER_IN_DAY_KEY, 0);
+  return PlayerPrefs::GetInt(PrefKeys::AppNumberInDay, 0);
 }
 void UsageStats::setLogAppNumberInDay(int count) {
-  PlayerPrefs::SetInt(LOG_APP_NUMBER_IN_DAY_KEY, count);
+  PlayerPrefs::SetInt(PrefKeys::AppNumberInDay, count);
 }
 int UsageStats::logAppDay() const {
-  return PlayerPrefs::GetInt(LOG_APP_DAY_KEY, 0);
+  return PlayerPrefs::GetInt(PrefKeys::AppDay, 0);
 }
 void UsageStats::setLogAppDay(int count) {
-  PlayerPrefs::SetInt(LOG_APP_DAY_KEY, count);
+  PlayerPrefs::SetInt(PrefKeys::AppDay, count);
 }
 
 std::string UsageStats::lastDay() const {
-  return PlayerPrefs::GetString(LAST_DAY_KEY, NO_DAY_YET);
+  return PlayerPrefs::GetString(PrefKeys::LastDay, kNoDayYet);
 }
 void UsageStats::setLastDay(const std::string& day) {
-  PlayerPrefs::SetString(LAST_DAY_KEY, day);
+  PlayerPrefs::SetString(PrefKeys::LastDay, day);
 }
 
 std::string UsageStats::today() const {

@@ -43,14 +43,8 @@ class UsageStats : public ProcessSingleton<UsageStats, SecondCopy::DestroyNewcom
   void update() override;
 
  private:
-  static constexpr const char* LOG_APP_NUMBER_KEY = PrefKeys::AppNumber;
-  static constexpr const char* LOG_APP_DAY_KEY = PrefKeys::AppDay;
-  static constexpr const char* LAST_DAY_KEY = PrefKeys::LastDay;
-  static constexpr const char* LOG_APP_NUMBER_IN_DAY_KEY = PrefKeys::AppNumberInDay;
-  static constexpr const char* APP_TIME_KEY = PrefKeys::AppTime;
-  static constexpr const char* APP_TIME_IN_DAY_KEY = PrefKeys::AppTimeInDay;
   // Never equal to a real day text, so the first start ever counts as a new day.
-  static constexpr const char* NO_DAY_YET = "lastDay";
+  static constexpr const char* kNoDayYet = "lastDay";
 
   std::string lastDay() const;
   void setLastDay(const std::string& day);

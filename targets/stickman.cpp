@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "foundation/null_safe_ui.hpp"
 #include "foundation/player_prefs.hpp"
 #include "foundation/pref_keys.hpp"
 #include "foundation/sound_bank.hpp"
@@ -68,8 +69,7 @@ void Stickman::hitByBullet(engine::Component& bulletCollider) {
   // The hit effect is the one of the bullet that struck.
   if (Bullet* bullet = bulletCollider.gameObject().getComponentInParent<Bullet>())
     copyEffect(bullet->hitEffect, 0, false);
-  if (hangs)
-    if (engine::GameObject* rope = hanger.get()) rope->setActive(false);
+  if (hangs) setShown(hanger, false);
   engine().destroy(bulletCollider.gameObject());
   ++ProcessStatics::stickmanHits;
   scream();
@@ -84,7 +84,7 @@ void Stickman::touchedByVehicle() {
   health -= kTouchDamage;
   scream();
   if (hangs) {
-    if (engine::GameObject* rope = hanger.get()) rope->setActive(false);
+    setShown(hanger, false);
   } else {
     for (const auto& part : parts)
       if (engine::GameObject* p = part.get()) makeDynamic(*p);
@@ -101,7 +101,7 @@ void Stickman::touchedByVehicle() {
   ArenaMatch* controller = ArenaMatch::current();
   if (controller && !controller->isBonusRace) {
     controller->coins = PlayerPrefs::AddInt(PrefKeys::Coins, 5);
-    if (auto* label = controller->coinsLabel.get()) label->text = std::to_string(PlayerPrefs::GetInt(PrefKeys::Coins));
+    setNumber(controller->coinsLabel, PlayerPrefs::GetInt(PrefKeys::Coins));
   }
   sprayBlood();
   removeSelf();

@@ -74,5 +74,5 @@ engine::Routine ArenaVehicle::winRoutine(bool bonus) {
                                              : MatchSteps::boundAction<&ArenaMatch::retry>(*controller),
                                    MatchSteps::boundAction<&ArenaMatch::requestDoubleCoins>(*controller), texts));
   }
-  if (engine::GameObject* panel = controller->winPanel.get()) panel->setActive(true);
+  setShown(controller->winPanel, true);
 }

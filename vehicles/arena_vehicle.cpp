@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "foundation/null_safe_ui.hpp"
 #include "foundation/player_prefs.hpp"
 #include "foundation/pref_keys.hpp"
 #include "foundation/process_statics.hpp"
@@ -106,7 +107,7 @@ void ArenaVehicle::pickUpCoin(engine::Component& coin, int value) {
   const int coins = PlayerPrefs::AddInt(PrefKeys::Coins, value);
   if (ArenaMatch* controller = ArenaMatch::current()) {
     controller->coins = coins;
-    if (auto* label = controller->coinsLabel.get()) label->text = std::to_string(PlayerPrefs::GetInt(PrefKeys::Coins));
+    setNumber(controller->coinsLabel, PlayerPrefs::GetInt(PrefKeys::Coins));
   }
   engine().destroy(coin.gameObject());
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "foundation/null_safe_ui.hpp"
 #include "foundation/player_prefs.hpp"
 #include "foundation/pref_keys.hpp"
 #include "foundation/sound_switch.hpp"
@@ -79,8 +80,8 @@ engine::Routine SurvivalVehicle::waitWinGame() {
   }
   controller->score = score;
   const std::string shown = std::to_string(PlayerPrefs::GetInt(PrefKeys::Score));
-  if (auto* label = controller->scoreLabel.get()) label->text = shown;
-  if (auto* label = controller->winScoreLabel.get()) label->text = shown;
+  setText(controller->scoreLabel, shown);
+  setText(controller->winScoreLabel, shown);
 
   PanelSet* panels = PanelSet::findOrCreate();
   if (!panels) {

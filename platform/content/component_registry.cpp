@@ -31,6 +31,7 @@ ComponentType& ComponentRegistry::insert(std::string name, std::type_index cppTy
     it = byName_.emplace(name, std::move(type)).first;
   }
   ComponentType& ref = *it->second;
+  if (ref.cppType != cppType && ref.cppType != std::type_index(typeid(void))) boundTwice_.push_back(name);
   if (ref.cppType != cppType) byCpp_.erase(ref.cppType);
   ref.cppType = cppType;
   ref.create = nullptr;

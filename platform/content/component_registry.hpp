@@ -173,6 +173,7 @@ class TypeBuilder {
     return *this;
   }
 
+  // The type being described.
   ComponentType& type() { return type_; }
 
   // Names bound twice by this builder (an inherited field may be bound again: that replaces it).
@@ -212,8 +213,6 @@ void ComponentRegistry::bindOne() {
   TypeBuilder<T> builder(described);
   T::bind(builder);
   if (described.name.empty()) throw std::logic_error("a component class binds no content name");
-  const ComponentType* earlier = find(described.name);
-  if (earlier && earlier->cppType != std::type_index(typeid(T))) boundTwice_.push_back(described.name);
   for (const std::string& member : builder.boundTwice()) boundTwice_.push_back(described.name + "." + member);
   ComponentType& type = add<T>(described.name).type();
   type.fields = std::move(described.fields);
