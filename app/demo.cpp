@@ -134,6 +134,66 @@ void chooseMode(DemoMode mode) {
   panels->setGameMode(gameModeOf(mode));
 }
 
+// What the demo says it will do.
+void announce(std::ostream& out, int levels, DemoMode mode) {
+  out << "stickdrive demo: the autopilot drives " << levels << " random "
+      << (mode == DemoMode::Mixed      ? "survival levels, killer maps and bonus races in turn"
+          : mode == DemoMode::Survival ? (levels == 1 ? "survival level" : "survival levels")
+          : mode == DemoMode::Killer   ? (levels == 1 ? "killer map" : "killer maps")
+                                       : (levels == 1 ? "bonus race" : "bonus races"))
+      << "\n";
+}
+
+// Begins the next level of mode `now` with `vehicle`, as a player reaches it: a random level of a mode
+// newly chosen (`last` was another), the next map after a killer win, or else the level's own buttons.
+engine::Result<void> beginNext(engine::Runtime& runtime, autopilot::LevelRun& run, DemoMode now, DemoMode last,
+                               bool won, int vehicle) {
+  engine::Engine& engine = runtime.engine();
+  chooseMode(now);
+  if (now != last) {
+    // A new mode, as from the main menu: a random level of it.
+    std::string level;
+    if (now == DemoMode::Survival)
+      level = "lv" + std::to_string(engine.random().range(1, SurvivalMatch::kLevelCount + 1));
+    if (now == DemoMode::Killer) {
+      ProcessStatics::killerMap = engine.random().range(1, kKillerMaps + 1);
+      level = "map" + std::to_string(ProcessStatics::killerMap);
+    }
+    if (now == DemoMode::Bonus) level = "race" + std::to_string(engine.random().range(1, kBonusRaces + 1));
+    return run.begin(level, vehicle);
+  }
+  if (now == DemoMode::Killer && won) {
+    // After a killer win a player picks the next map on the level select: the demo takes it.
+    ProcessStatics::killerMap = ProcessStatics::killerMap % kKillerMaps + 1;
+    return run.begin("map" + std::to_string(ProcessStatics::killerMap), vehicle);
+  }
+  // As a player goes on: the level's own buttons. Survival: next after a win, retry after anything
+  // else, both a new level; killer: retry the map; bonus: a new race either way.
+  ProcessStatics::chooseVehicle(gameModeOf(now), vehicle);
+  const char* button = now == DemoMode::Survival ? (won ? "btnNextGame" : "btnTryGame")
+                       : now == DemoMode::Killer ? "btnTryGame"
+                                                 : "btnRefrestGame";
+  if (!press(runtime, button)) return engine::fail("the level did not lead to another one; stopping");
+  return run.begin("", vehicle);
+}
+
+// Drives the run to its end with a progress bar: redrawn in place on a terminal, a line at each
+// quarter of the way otherwise; then the run's result.
+void drive(autopilot::LevelRun& run, std::ostream& out, bool live) {
+  int quarter = 0, frame = 0;
+  while (run.frame()) {
+    const double seconds = ++frame / 60.0;
+    if (live) {
+      if (frame % 6 == 0) out << "\r" << progressLine(run, seconds) << std::flush;
+    } else if (run.progress() >= (quarter + 1) * 0.25 && quarter < 3) {
+      while (quarter < 3 && run.progress() >= (quarter + 1) * 0.25) ++quarter;
+      out << progressLine(run, seconds) << "\n";
+    }
+  }
+  out << (live ? "\r" : "") << progressLine(run, run.result().time) << "\n";
+  out << "  " << run.result().summary() << "\n";
+}
+
 }  // namespace
 
 int runDemo(engine::Runtime& runtime, int levels, std::ostream& out, DemoMode mode) {
@@ -150,12 +210,7 @@ int runDemo(engine::Runtime& runtime, int levels, std::ostream& out, DemoMode mo
       return 0;
     }
   const bool live = ::isatty(STDOUT_FILENO) == 1;
-  out << "stickdrive demo: the autopilot drives " << levels << " random "
-      << (mode == DemoMode::Mixed      ? "survival levels, killer maps and bonus races in turn"
-          : mode == DemoMode::Survival ? (levels == 1 ? "survival level" : "survival levels")
-          : mode == DemoMode::Killer   ? (levels == 1 ? "killer map" : "killer maps")
-                                       : (levels == 1 ? "bonus race" : "bonus races"))
-      << "\n";
+  announce(out, levels, mode);
   int finished = 0;
   autopilot::Outcome previous = autopilot::Outcome::Running;
   DemoMode last = DemoMode::Mixed;
@@ -165,37 +220,8 @@ int runDemo(engine::Runtime& runtime, int levels, std::ostream& out, DemoMode mo
     const int vehicle =
         catalogue[static_cast<std::size_t>(engine.random().range(0, static_cast<int>(catalogue.size())))];
     autopilot::LevelRun run(runtime);
-    engine::Result<void> begun;
-    chooseMode(now);
-    const bool won = previous == autopilot::Outcome::Finished;
-    if (now != last) {
-      // A new mode, as from the main menu: a random level of it.
-      std::string level;
-      if (now == DemoMode::Survival)
-        level = "lv" + std::to_string(engine.random().range(1, SurvivalMatch::kLevelCount + 1));
-      if (now == DemoMode::Killer) {
-        ProcessStatics::killerMap = engine.random().range(1, kKillerMaps + 1);
-        level = "map" + std::to_string(ProcessStatics::killerMap);
-      }
-      if (now == DemoMode::Bonus) level = "race" + std::to_string(engine.random().range(1, kBonusRaces + 1));
-      begun = run.begin(level, vehicle);
-    } else if (now == DemoMode::Killer && won) {
-      // After a killer win a player picks the next map on the level select: the demo takes it.
-      ProcessStatics::killerMap = ProcessStatics::killerMap % kKillerMaps + 1;
-      begun = run.begin("map" + std::to_string(ProcessStatics::killerMap), vehicle);
-    } else {
-      // As a player goes on: the level's own buttons. Survival: next after a win, retry after anything
-      // else, both a new level; killer: retry the map; bonus: a new race either way.
-      ProcessStatics::chooseVehicle(gameModeOf(now), vehicle);
-      const char* button = now == DemoMode::Survival ? (won ? "btnNextGame" : "btnTryGame")
-                           : now == DemoMode::Killer ? "btnTryGame"
-                                                     : "btnRefrestGame";
-      if (!press(runtime, button)) {
-        out << "demo: the level did not lead to another one; stopping\n";
-        break;
-      }
-      begun = run.begin("", vehicle);
-    }
+    const engine::Result<void> begun =
+        beginNext(runtime, run, now, last, previous == autopilot::Outcome::Finished, vehicle);
     last = now;
     if (!begun) {
       out << "demo: " << begun.error() << "\n";
@@ -206,18 +232,7 @@ int runDemo(engine::Runtime& runtime, int levels, std::ostream& out, DemoMode mo
         << (title.empty() ? "" : " \"" + title + "\"") << " with vehicle " << vehicle << " ("
         << (now == DemoMode::Survival ? std::string(Garage::vehicleName(vehicle)) : shopNameOf(runtime, vehicle))
         << ")\n";
-    int quarter = 0, frame = 0;
-    while (run.frame()) {
-      const double seconds = ++frame / 60.0;
-      if (live) {
-        if (frame % 6 == 0) out << "\r" << progressLine(run, seconds) << std::flush;
-      } else if (run.progress() >= (quarter + 1) * 0.25 && quarter < 3) {
-        while (quarter < 3 && run.progress() >= (quarter + 1) * 0.25) ++quarter;
-        out << progressLine(run, seconds) << "\n";
-      }
-    }
-    out << (live ? "\r" : "") << progressLine(run, run.result().time) << "\n";
-    out << "  " << run.result().summary() << "\n";
+    drive(run, out, live);
     previous = run.result().outcome;
     if (previous == autopilot::Outcome::Finished) ++finished;
     // The result panel comes up a second after the finish or the crash.

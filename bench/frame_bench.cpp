@@ -14,8 +14,8 @@
 #include "platform/core/log.hpp"
 #include "platform/render/image.hpp"
 #include "platform/render/render_system.hpp"
+#include "platform/render/sdl/screenshot.hpp"
 #include "platform/render/sdl/sdl_renderer.hpp"
-#include "platform/render/software/screenshot.hpp"
 
 namespace {
 

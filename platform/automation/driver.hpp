@@ -13,7 +13,7 @@
 
 #include "platform/automation/event_stream.hpp"
 #include "platform/core/result.hpp"
-#include "platform/render/software/screenshot.hpp"
+#include "platform/render/sdl/screenshot.hpp"
 #include "platform/runtime/runtime.hpp"
 
 namespace engine {

@@ -9,7 +9,7 @@
 #include "platform/physics/collider2d.hpp"
 #include "platform/physics/physics_world.hpp"
 #include "platform/physics/rigidbody2d.hpp"
-#include "platform/render/software/screenshot.hpp"
+#include "platform/render/sdl/screenshot.hpp"
 #include "platform/runtime/screen_notice.hpp"
 #include "platform/ui/ui_system.hpp"
 

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/render/software/screenshot.hpp"
+#include "platform/render/sdl/screenshot.hpp"
 #include "platform/runtime/screen_notice.hpp"
 #include "tests/support/game_harness.hpp"
 

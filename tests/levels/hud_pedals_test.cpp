@@ -8,7 +8,7 @@
 
 #include "menus/garage.hpp"
 #include "platform/render/image.hpp"
-#include "platform/render/software/screenshot.hpp"
+#include "platform/render/sdl/screenshot.hpp"
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/text.hpp"
 #include "platform/ui/ui_image.hpp"

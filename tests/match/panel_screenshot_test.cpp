@@ -9,7 +9,7 @@
 
 #include "match/panel_set.hpp"
 #include "platform/render/image.hpp"
-#include "platform/render/software/screenshot.hpp"
+#include "platform/render/sdl/screenshot.hpp"
 #include "tests/match/match_content.hpp"
 
 using namespace matchtest;

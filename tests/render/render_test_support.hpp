@@ -10,7 +10,7 @@
 #include "platform/render/camera.hpp"
 #include "platform/render/null/null_renderer.hpp"
 #include "platform/render/render_system.hpp"
-#include "platform/render/software/screenshot.hpp"
+#include "platform/render/sdl/screenshot.hpp"
 
 namespace engine::test {
 

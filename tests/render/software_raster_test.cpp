@@ -1,6 +1,6 @@
 // The CPU fill rule: shapes made of many triangles cover each pixel exactly once. A translucent fill
 // shows a gap as the background and an overlap as a darker, twice-blended pixel.
-#include "platform/render/software/software_raster.hpp"
+#include "platform/render/sdl/software_raster.hpp"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

@@ -11,7 +11,7 @@
 #include "platform/render/image.hpp"
 #include "platform/render/null/null_renderer.hpp"
 #include "platform/render/render_system.hpp"
-#include "platform/render/software/screenshot.hpp"
+#include "platform/render/sdl/screenshot.hpp"
 #include "platform/ui/canvas_group.hpp"
 #include "platform/ui/on_screen_control.hpp"
 #include "platform/ui/ui_layout.hpp"

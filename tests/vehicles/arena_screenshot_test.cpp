@@ -8,7 +8,7 @@
 #include <functional>
 
 #include "platform/render/image.hpp"
-#include "platform/render/software/screenshot.hpp"
+#include "platform/render/sdl/screenshot.hpp"
 #include "tests/vehicles/arena_content.hpp"
 
 using namespace arenatest;

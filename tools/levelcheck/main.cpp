@@ -32,7 +32,7 @@
 #include "game/autopilot/level_run.hpp"
 #include "game/headless_game.hpp"
 #include "platform/core/log.hpp"
-#include "platform/render/software/screenshot.hpp"
+#include "platform/render/sdl/screenshot.hpp"
 
 #ifndef STICKDRIVE_DEFAULT_CONTENT_DIR
 #define STICKDRIVE_DEFAULT_CONTENT_DIR "content"

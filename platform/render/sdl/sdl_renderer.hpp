@@ -13,7 +13,7 @@
 #include "platform/core/result.hpp"
 #include "platform/render/renderer.hpp"
 #include "platform/render/sdl/sdl_text.hpp"
-#include "platform/render/software/software_raster.hpp"
+#include "platform/render/sdl/software_raster.hpp"
 
 struct SDL_Renderer;
 struct SDL_Surface;

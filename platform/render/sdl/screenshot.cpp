@@ -1,4 +1,4 @@
-#include "platform/render/software/screenshot.hpp"
+#include "platform/render/sdl/screenshot.hpp"
 
 #include "platform/core/engine.hpp"
 #include "platform/render/image.hpp"

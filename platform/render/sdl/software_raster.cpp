@@ -1,4 +1,4 @@
-#include "platform/render/software/software_raster.hpp"
+#include "platform/render/sdl/software_raster.hpp"
 
 #include <SDL.h>
 
