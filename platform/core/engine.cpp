@@ -311,6 +311,7 @@ void Engine::replaceScene(std::vector<std::shared_ptr<GameObject>> roots, const 
   for (auto& s : systems_) s->sceneUnloading(*this);
   for (auto& root : std::vector(sceneRoots_)) destroyImmediate(*root);
   pendingObjectDestroys_.clear();
+  input_.endHeld();
   sceneName_ = name;
   ++sceneLoads_;
   for (auto& s : systems_) s->sceneCleared(*this);
@@ -386,9 +387,16 @@ void Engine::step(double unscaledDelta) {
   time_.unscaledTime += unscaledDelta;
   time_.time += unscaledDelta * time_.timeScale;
 
-  input_.beginFrame(time_.frameCount, hostHandler_);
+  std::vector<std::string> hostMessages;
+  input_.beginFrame(time_.frameCount, [&](const std::string& text) { hostMessages.push_back(text); });
   for (auto& s : systems_) s->beginFrame(*this);
   for (auto& s : systems_) s->simulate(*this, time_.deltaTime);
+  runStarts();
+  // Only now does the frame's input act, so a click or a host grant in a screen's first frame finds
+  // its components set up; what it makes live starts before the per-frame steps.
+  if (hostHandler_)
+    for (const auto& text : hostMessages) hostHandler_(text);
+  for (auto& s : systems_) s->deliverInput(*this);
   runStarts();
   runUpdates(false);
   routines_.resumeTimed(time_);

@@ -2,9 +2,10 @@
 // The engine: the objects of the loaded scene and those kept across loads, their lifecycle, time,
 // timed routines, input, the systems that run each frame, and scene loading.
 //
-// A frame, in order: input → physics → start and update of components → routines → late update
-// (camera, animators, particles) → render → end-of-frame routines → deferred destroys → a requested
-// scene load → end of frame (the store commits).
+// A frame, in order: input → physics → start of components → the input reaches them (host messages,
+// UI clicks and focus) → update of components → routines → late update (camera, animators,
+// particles) → render → end-of-frame routines → deferred destroys → a requested scene load → end of
+// frame (the store commits).
 #include <functional>
 #include <memory>
 #include <string>

@@ -8,10 +8,13 @@ class Engine;
 class EngineSystem {
  public:
   virtual ~EngineSystem() = default;
-  // After input has been applied, before physics: UI hit testing, on-screen controls.
+  // After input has been applied, before physics.
   virtual void beginFrame(Engine&) {}
   // Physics: the frame's game time to simulate.
   virtual void simulate(Engine&, float gameDelta) { (void)gameDelta; }
+  // After physics and the start of the components made live since, before the per-frame steps: the
+  // frame's input reaches them (UI hit testing and clicks, the focus, on-screen controls).
+  virtual void deliverInput(Engine&) {}
   // After the per-frame steps and routines: animators, particles, the camera.
   virtual void lateUpdate(Engine&) {}
   virtual void render(Engine&) {}

@@ -14,6 +14,65 @@ void Input::restoreHeld(const HeldInput& held) {
   padPressed_.clear();
   pointerEvents_.clear();
   clicks_.clear();
+  // The replayed run's devices: nothing of the player's is waiting for a release in it.
+  endedKeys_.clear();
+  endedPads_.clear();
+  endedPointers_.clear();
+}
+
+void Input::endHeld() {
+  keys_.clear();
+  pads_.clear();
+  driverControls_.clear();
+  pointerControls_.clear();
+  pointers_.clear();
+  pressed_.clear();
+  padPressed_.clear();
+  pointerEvents_.clear();
+  clicks_.clear();
+  endedKeys_ = deviceKeys_;
+  endedPads_ = devicePads_;
+  endedPointers_ = devicePointers_;
+}
+
+void Input::trackDevices(const InputEvent& event) {
+  if (auto* k = std::get_if<KeyEvent>(&event)) {
+    if (k->down)
+      deviceKeys_.insert(k->key);
+    else
+      deviceKeys_.erase(k->key);
+  } else if (auto* pad = std::get_if<PadEvent>(&event)) {
+    if (pad->down)
+      devicePads_.insert(pad->button);
+    else
+      devicePads_.erase(pad->button);
+  } else if (auto* p = std::get_if<PointerEvent>(&event)) {
+    if (p->phase == PointerEvent::Phase::Down)
+      devicePointers_.insert(p->id);
+    else if (p->phase == PointerEvent::Phase::Up)
+      devicePointers_.erase(p->id);
+  }
+}
+
+bool Input::admit(const InputEvent& event) {
+  if (auto* k = std::get_if<KeyEvent>(&event)) {
+    if (!endedKeys_.count(k->key)) return true;
+    if (!k->down) endedKeys_.erase(k->key);
+    return false;
+  }
+  if (auto* pad = std::get_if<PadEvent>(&event)) {
+    if (!endedPads_.count(pad->button)) return true;
+    if (!pad->down) endedPads_.erase(pad->button);
+    return false;
+  }
+  if (auto* p = std::get_if<PointerEvent>(&event)) {
+    if (!endedPointers_.count(p->id)) return true;
+    if (p->phase == PointerEvent::Phase::Move) return false;
+    // Up: the old press is over. Down: its release was lost; this is a new press.
+    endedPointers_.erase(p->id);
+    return p->phase == PointerEvent::Phase::Down;
+  }
+  return true;
 }
 
 void Input::beginFrame(std::uint64_t frame, const std::function<void(const std::string&)>& onHost) {
@@ -27,6 +86,8 @@ void Input::beginFrame(std::uint64_t frame, const std::function<void(const std::
   std::vector<InputEvent> events;
   events.swap(queue_);
   for (auto& event : events) {
+    // Left out of recordings too: a replay starts with nothing waiting for a release.
+    if (!admit(event)) continue;
     if (observer_) observer_(frame, event);
     if (auto* k = std::get_if<KeyEvent>(&event)) {
       if (k->down) {

@@ -57,8 +57,7 @@ struct Pointer {
   bool pressedThisFrame;
 };
 
-// What is held down between frames: a run that starts with a pedal already held must be replayed
-// with it held too.
+// What is held down between frames. A replay puts back the held state its run began with.
 struct HeldInput {
   std::set<Key> keys;
   std::set<std::string> controls;  // held by the driver (pointer-held ones follow the pointers)
@@ -71,6 +70,7 @@ class Input {
   // Queues an event for the start of the next frame. While outside events are held back (a replay is
   // feeding the game), they wait aside instead.
   void push(InputEvent event) {
+    trackDevices(event);
     if (holdingExternal_)
       heldBack_.push_back(std::move(event));
     else
@@ -87,6 +87,10 @@ class Input {
   HeldInput held() const { return {keys_, driverControls_, pointers_, pads_}; }
   // Puts keys, driver controls, pointers and pad buttons in exactly this held state (nothing counts as pressed).
   void restoreHeld(const HeldInput& held);
+  // Lets go of everything held, for a new screen (a scene load, the end of watching a replay). What
+  // the real devices still hold stays out of the game until it is released: a press acts only on the
+  // screen where it was made, and a pedal held on one screen never drives the next.
+  void endHeld();
 
   // A pad's Back button plays the Escape key's role, as Back does on every console and phone.
   bool keyHeld(Key key) const { return keys_.count(key) != 0 || (key == Key::Escape && padHeld(PadButton::Back)); }
@@ -121,6 +125,12 @@ class Input {
   void beginFrame(std::uint64_t frame, const std::function<void(const std::string&)>& onHost);
 
  private:
+  // Keeps what the devices outside (window, pad, driver) hold, whoever the game is listening to.
+  void trackDevices(const InputEvent& event);
+  // False for an event of a key, pad button or pointer that was held when the held state ended; its
+  // release lets the next press through.
+  bool admit(const InputEvent& event);
+
   std::vector<InputEvent> queue_;
   std::set<Key> keys_;
   std::set<Key> pressed_;
@@ -134,6 +144,12 @@ class Input {
   std::vector<ClickEvent> clicks_;
   std::function<void(std::uint64_t, const InputEvent&)> observer_;
   bool holdingExternal_ = false;
+  std::set<Key> deviceKeys_;
+  std::set<PadButton> devicePads_;
+  std::set<std::int64_t> devicePointers_;
+  std::set<Key> endedKeys_;
+  std::set<PadButton> endedPads_;
+  std::set<std::int64_t> endedPointers_;
   std::vector<InputEvent> heldBack_;
 };
 

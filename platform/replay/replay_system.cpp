@@ -331,6 +331,8 @@ void ReplaySystem::finishPlaying(Engine& engine) {
   // meant for frames that have passed.
   for (auto& event : engine.input().takeHeldBack())
     if (std::holds_alternative<HostMessage>(event)) engine.input().push(std::move(event));
+  // The replayed hands let go; what the player holds now waits for its release.
+  engine.input().endHeld();
   if (auto* host = engine.service<HostBridge>()) host->setMuted(false);
   if (auto* ui = engine.system<UiSystem>()) ui->setScreenSize(std::nullopt);
   if (saved_) {

@@ -22,7 +22,7 @@ Vec2 UiSystem::screenSize(const Engine& engine) const {
   return kDefaultScreen;
 }
 
-void UiSystem::beginFrame(Engine& engine) {
+void UiSystem::deliverInput(Engine& engine) {
   layoutsValid_ = false;
   layouts_.clear();
   Input& input = engine.input();

@@ -1,5 +1,6 @@
 #pragma once
-// Turns pointer input into UI actions at the start of every frame, before physics and game code:
+// Turns pointer input into UI actions every frame, once the components made live since the last frame
+// have started and before the per-frame steps of game code:
 //  - a press and a release over the same interactable button is a click on it (the topmost button
 //    under the pointer takes it; a release elsewhere clicks nothing), with the pressed look while
 //    the pointer holds it over it;
@@ -31,7 +32,7 @@ class OnScreenControl;
 
 class UiSystem : public EngineSystem {
  public:
-  void beginFrame(Engine& engine) override;
+  void deliverInput(Engine& engine) override;
   void sceneUnloading(Engine& engine) override;
 
   // The window size pointers and layouts refer to: the size set here, else the render system's

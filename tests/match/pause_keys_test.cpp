@@ -39,6 +39,27 @@ TEST(PauseKeys, EscapePausesARunningLevelAndEscapeAgainResumesIt) {
   EXPECT_EQ(h.hostMessages(), (Strings{"ClickBtnPause", "ClickbtnContinueGame"}));
 }
 
+// The pause button pressed in the first frame of a map loaded again (the shared panel set is already
+// there) pauses it, and the match's own start does not close the panel again.
+TEST(PauseKeys, ThePauseButtonInTheFirstFrameOfAReloadedLevelPausesIt) {
+  const struct {
+    const char* level;
+    const char* mode;  // the main menu's mode button
+  } cases[] = {{"map1", "btnKillerMode"}, {"lv1", "btnSurvivalRacingGame"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.level);
+    GameHarness h;
+    h.run(std::string("load menu\nframes 2\nclick MenuUI/btnPlay\nframes 2\nclick MenuUI/PanelGameMode/Card/") +
+          c.mode + "\nframes 2\nload " + c.level + "\nframes 5");
+    h.engine().loadScene(c.level);
+    h.engine().applyRequestedSceneLoad();
+    h.engine().input().push(engine::ClickEvent{"HUD/btnPause"});
+    h.run("frames 3");
+    EXPECT_TRUE(h.active(kPause));
+    EXPECT_EQ(h.timeScale(), 0);
+  }
+}
+
 TEST(PauseKeys, AGamepadsStartPausesAndResumesAndBClosesThePanel) {
   GameHarness h;
   startLevel(h);

@@ -122,6 +122,24 @@ TEST_F(Keyboard, TheShopAndTheLevelSelectStartOnPlayAndEscapeGoesBack) {
   }
 }
 
+// A press acts once, on the screen it was made on: Escape held for a normal 100-150 ms press goes back
+// from the garage or the shop, and the menu that appears meanwhile does not also ask to quit. Only a
+// new press there does.
+TEST_F(Keyboard, AnEscapeHeldIntoTheMenuActsOnlyOnTheScreenItWasPressedOn) {
+  for (const char* scene : {"seleclvehice", "carshop"}) {
+    for (int heldFrames : {6, 9}) {
+      SCOPED_TRACE(std::string(scene) + ", held for " + std::to_string(heldFrames) + " frames");
+      h->run(std::string("load ") + scene + "\nframes 1\nkey down escape\nframes " + std::to_string(heldFrames));
+      ASSERT_EQ(h->scene(), "menu");
+      h->run("key up escape\nframes 20");
+      EXPECT_FALSE(active("MenuUI/PanelQuit")) << "the press that went back asks nothing in the menu";
+      h->run("key down escape\nframes 1\nkey up escape\nframes 20");
+      EXPECT_TRUE(active("MenuUI/PanelQuit")) << "a new press asks";
+      for (auto& e : h->events()) EXPECT_NE(e["event"], "quit");
+    }
+  }
+}
+
 TEST_F(Keyboard, TheMouseStillWorksAndHidesTheFocus) {
   h->run("load menu\nframes 1\n" + press("key", "down"));
   ASSERT_TRUE(visible());

@@ -183,6 +183,35 @@ TEST(Replays, ThePlayersStoreIsNotTouchedByWatchingARunAgain) {
   EXPECT_FALSE(h->value("print active Canvas/ReplayBadgeHolder/ReplayBadge").get<bool>());
 }
 
+// Gas held through the flag, let go on the win panel, the run watched again to its end (the replayed
+// hands hold the gas at the end), then the next level: it starts from what the player holds, which is
+// nothing, so the vehicle stands and the pedal is up.
+TEST(Replays, NothingTheReplayHeldIsStillHeldAfterWatchingIt) {
+  auto h = recordingGame();
+  h->run("frames 1\npref set-int saveplayer 0");
+  engine::Statics::write("ShopFreeControler.sendIdPlayer", 0);
+  h->run("load lv1\nkey down left");
+  auto run = untilRecorded(*h);
+  ASSERT_TRUE(run);
+  ASSERT_EQ(run->outcome, "win");
+  h->run("frames 60\nkey up left\nframes 1");
+  std::optional<engine::replay::PlayResult> watched;
+  replaysOf(*h).onPlayed = [&](const auto& r) { watched = r; };
+  h->run("click Canvas/PanelWin/panelimg/btnReplay");
+  for (int i = 0; i < 60 * 90 && !watched; ++i) h->run("frames 1");
+  ASSERT_TRUE(watched);
+  EXPECT_FALSE(h->engine().input().keyHeld(engine::Key::Left)) << "the replay's gas ends with the watch";
+
+  h->run("click Canvas/PanelWin/panelimg/btnNext\nframes 2");
+  ASSERT_EQ(h->scene().rfind("lv", 0), 0u);
+  engine::GameObject* vehicle = h->engine().findByPath("player0");
+  ASSERT_NE(vehicle, nullptr);
+  const float startX = vehicle->position().x;
+  h->run("frames 120");
+  EXPECT_FALSE(h->engine().input().keyHeld(engine::Key::Left));
+  EXPECT_LT(std::abs(vehicle->position().x - startX), 0.5f) << "the next run does not drive off by itself";
+}
+
 // ---------------------------------------------------------------- the files
 
 engine::replay::Replay smallReplay() {
