@@ -64,13 +64,16 @@ std::shared_ptr<Component> ComponentRegistry::create(const ComponentType& type) 
   return c;
 }
 
-bool ComponentRegistry::call(Component& component, std::string_view method) {
+bool ComponentRegistry::call(Component& component, std::string_view method, const HandlerArgument& argument) {
   const ComponentType* type = component.type();
   if (!type) type = global().find(std::type_index(typeid(component)));
   if (!type) return false;
   const MethodSpec* m = type->method(method);
-  if (!m) return false;
-  guardedCall(component, m->name.c_str(), [&] { m->call(component); });
+  if (!m || m->argument != argument.index()) return false;
+  if (m->argument == 0)
+    guardedCall(component, m->name.c_str(), [&] { m->call(component); });
+  else
+    guardedCall(component, m->name.c_str(), [&] { m->callWith(component, argument); });
   return true;
 }
 

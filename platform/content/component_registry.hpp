@@ -1,6 +1,7 @@
 #pragma once
 // Component types by name: how content makes a component, which fields it may set, and which
-// parameterless handlers (button actions, driver calls) can be called by name.
+// handlers (button actions, driver calls) can be called by name: parameterless ones, and ones that
+// take one integer or one text, given in the binding.
 #include <algorithm>
 #include <functional>
 #include <map>
@@ -28,7 +29,11 @@ struct FieldSpec {
 
 struct MethodSpec {
   std::string name;
-  std::function<void(Component&)> call;
+  std::function<void(Component&)> call;  // a parameterless handler
+  // A handler of one value: the index in HandlerArgument of what it takes (0 for none), and the
+  // call that hands it over.
+  std::size_t argument = 0;
+  std::function<void(Component&, const HandlerArgument&)> callWith;
 };
 
 struct ComponentType {
@@ -78,8 +83,9 @@ class ComponentRegistry {
   // Makes a component of a registered type, tagged with its type.
   std::shared_ptr<Component> create(const ComponentType& type) const;
 
-  // Calls a registered handler by name on a component of any registered type.
-  static bool call(Component& component, std::string_view method);
+  // Calls a registered handler by name on a component of any registered type; false when it has no
+  // handler of that name taking what is given.
+  static bool call(Component& component, std::string_view method, const HandlerArgument& argument = {});
 
  private:
   ComponentType& insert(std::string name, std::type_index cppType);
@@ -148,8 +154,28 @@ class TypeBuilder {
   TypeBuilder& method(std::string name, void (Owner::*fn)()) {
     static_assert(std::is_base_of_v<Owner, T>);
     if (type_.method(name)) noteBoundTwice(name);
-    type_.methods.push_back({std::move(name), [fn](Component& c) { (static_cast<T&>(c).*fn)(); }});
+    MethodSpec entry;
+    entry.name = std::move(name);
+    entry.call = [fn](Component& c) { (static_cast<T&>(c).*fn)(); };
+    type_.methods.push_back(std::move(entry));
     return *this;
+  }
+  // A handler given an integer in its binding: {"method": "btnLevel", "argument": 3}.
+  template <class Owner>
+  TypeBuilder& method(std::string name, void (Owner::*fn)(int)) {
+    static_assert(std::is_base_of_v<Owner, T>);
+    return withArgument<int>(std::move(name), [fn](T& c, int v) { (c.*fn)(v); });
+  }
+  // A handler given a text in its binding: {"method": "Level", "argument": "map3"}.
+  template <class Owner>
+  TypeBuilder& method(std::string name, void (Owner::*fn)(std::string)) {
+    static_assert(std::is_base_of_v<Owner, T>);
+    return withArgument<std::string>(std::move(name), [fn](T& c, const std::string& v) { (c.*fn)(v); });
+  }
+  template <class Owner>
+  TypeBuilder& method(std::string name, void (Owner::*fn)(const std::string&)) {
+    static_assert(std::is_base_of_v<Owner, T>);
+    return withArgument<std::string>(std::move(name), [fn](T& c, const std::string& v) { (c.*fn)(v); });
   }
 
   // Runs once every field of a component from content has been read; an error is reported at the
@@ -191,6 +217,18 @@ class TypeBuilder {
   }
   void noteBoundTwice(const std::string& memberName) { boundTwice_.push_back(memberName); }
 
+  template <class V, class F>
+  TypeBuilder& withArgument(std::string name, F call) {
+    if (type_.method(name)) noteBoundTwice(name);
+    MethodSpec entry;
+    entry.name = std::move(name);
+    entry.argument = HandlerArgument(V{}).index();
+    entry.callWith = [call](Component& c, const HandlerArgument& value) {
+      call(static_cast<T&>(c), std::get<V>(value));
+    };
+    type_.methods.push_back(std::move(entry));
+    return *this;
+  }
   ComponentType& type_;
   std::vector<std::string> inherited_;
   std::vector<std::string> boundTwice_;

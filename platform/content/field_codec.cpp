@@ -179,33 +179,72 @@ json describeComponentForPrint(const Component* c) {
   return {{"path", c->gameObject().path()}, {"active", c->gameObject().activeInHierarchy()}};
 }
 
+const char* describeArgumentKind(std::size_t variantIndex) {
+  switch (variantIndex) {
+    case 1:
+      return "an integer";
+    case 2:
+      return "a text";
+    default:
+      return "nothing";
+  }
+}
+
 bool MethodBinding::invoke() const {
   Component* c = target.get();
   if (!c) return false;
-  return ComponentRegistry::call(*c, method);
+  return ComponentRegistry::call(*c, method, argument);
 }
+
+namespace {
+Result<HandlerArgument> readArgument(const json& j) {
+  if (j.is_string()) return HandlerArgument(j.get<std::string>());
+  if (j.is_number_integer()) {
+    const bool tooBig =
+        j.is_number_unsigned() && j.get<std::uint64_t>() > std::uint64_t(std::numeric_limits<int>::max());
+    const auto wide = tooBig ? std::int64_t{0} : j.get<std::int64_t>();
+    if (tooBig || wide < std::numeric_limits<int>::min() || wide > std::numeric_limits<int>::max())
+      return fail("the handler's argument " + describe(j) + " does not fit an integer of 32 bits");
+    return HandlerArgument(static_cast<int>(wide));
+  }
+  return fail("the handler's argument must be an integer or a text, not " + describe(j));
+}
+}  // namespace
 
 Result<void> FieldCodec<MethodBinding>::read(const json& j, MethodBinding& out, BuildContext& ctx) {
   if (!j.is_object() || !j.contains("target") || !j.contains("method") || !j["method"].is_string() ||
       !j["target"].is_string() || (j.contains("type") && !j["type"].is_string()))
     return wrongKind(kind(), j);
   for (auto& [key, value] : j.items())
-    if (key != "target" && key != "type" && key != "method") return fail("unknown key \"" + key + "\" in a handler");
+    if (key != "target" && key != "type" && key != "method" && key != "argument")
+      return fail("unknown key \"" + key + "\" in a handler");
   const std::string path = j["target"].get<std::string>();
   const std::string method = j["method"].get<std::string>();
   const std::string typeName = j.value("type", "");
+  HandlerArgument argument;
+  if (j.contains("argument")) {
+    auto read = readArgument(j["argument"]);
+    if (!read) return fail(read.error());
+    argument = std::move(read).value();
+  }
   out.method = method;
   out.targetPath = path;
-  ctx.defer([&out, &ctx, path, method, typeName]() -> Result<void> {
+  out.argument = argument;
+  ctx.defer([&out, &ctx, path, method, typeName, given = argument.index()]() -> Result<void> {
     GameObject* o = ctx.resolve(path);
     if (!o) return fail("no object at the path \"" + path + "\" in this file");
     for (auto& c : o->components()) {
       const ComponentType* type = c->type();
       if (!type || (!typeName.empty() && type->name != typeName)) continue;
-      if (!type->method(method)) {
+      const MethodSpec* handler = type->method(method);
+      if (!handler) {
         if (!typeName.empty()) return fail("the component " + typeName + " has no handler \"" + method + "\"");
         continue;
       }
+      if (handler->argument != given)
+        return fail("the handler \"" + method + "\" of " + type->name + " takes " +
+                    describeArgumentKind(handler->argument) + ", and the binding gives it " +
+                    describeArgumentKind(given));
       out.target = Ref<Component>(c.get());
       return {};
     }
@@ -217,7 +256,10 @@ Result<void> FieldCodec<MethodBinding>::read(const json& j, MethodBinding& out, 
 
 json FieldCodec<MethodBinding>::write(const MethodBinding& v) {
   Component* c = v.target.get();
-  return {{"target", v.targetPath}, {"type", c ? std::string(c->typeName()) : std::string()}, {"method", v.method}};
+  json out = {{"target", v.targetPath}, {"type", c ? std::string(c->typeName()) : std::string()}, {"method", v.method}};
+  if (const int* number = std::get_if<int>(&v.argument)) out["argument"] = *number;
+  if (const std::string* text = std::get_if<std::string>(&v.argument)) out["argument"] = *text;
+  return out;
 }
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include <string>
 #include <type_traits>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "platform/content/build_context.hpp"
@@ -35,11 +36,18 @@ struct SoundRef {
   bool operator==(const SoundRef&) const = default;
 };
 
-// A handler of a component in the same file, bound in content (a button's action).
+// The one value a handler bound in content may be given (a level number, a scene name), or none.
+using HandlerArgument = std::variant<std::monostate, int, std::string>;
+// "nothing", "an integer", "a text": what a handler takes, for messages.
+const char* describeArgumentKind(std::size_t variantIndex);
+
+// A handler of a component in the same file, bound in content (a button's action), with the value
+// it is called with when it takes one.
 struct MethodBinding {
   Ref<Component> target;
   std::string method;
   std::string targetPath;  // as written, for messages and inspection
+  HandlerArgument argument;
   // Runs the handler; false when the target is gone.
   bool invoke() const;
 };
@@ -155,7 +163,9 @@ struct FieldCodec<SoundRef> {
 
 template <>
 struct FieldCodec<MethodBinding> {
-  static const char* kind() { return "a handler {\"target\": PATH, \"type\": TYPE, \"method\": NAME}"; }
+  static const char* kind() {
+    return "a handler {\"target\": PATH, \"type\": TYPE, \"method\": NAME, \"argument\": INTEGER or TEXT}";
+  }
   static Result<void> read(const json& j, MethodBinding& out, BuildContext& ctx);
   static json write(const MethodBinding& v);
 };

@@ -24,6 +24,10 @@ struct MenuProbe : Component {
     ++plays;
     if (order) order->push_back("content");
   }
+  // Handlers of one value, as a level list binds one button per level.
+  std::vector<std::string> calls;
+  void playLevel(int level) { calls.push_back("level " + std::to_string(level)); }
+  void playScene(std::string scene) { calls.push_back("scene " + scene); }
 };
 
 const char* kMenuScene = R"({
@@ -59,7 +63,11 @@ class ContentUi : public UiTest {
  protected:
   static void SetUpTestSuite() {
     registerUiComponents(ComponentRegistry::global());
-    ComponentRegistry::global().add<MenuProbe>("MenuProbe").method("btnPlay", &MenuProbe::play);
+    ComponentRegistry::global()
+        .add<MenuProbe>("MenuProbe")
+        .method("btnPlay", &MenuProbe::play)
+        .method("btnLevel", &MenuProbe::playLevel)
+        .method("Level", &MenuProbe::playScene);
   }
   void SetUp() override {
     UiTest::SetUp();
@@ -111,6 +119,32 @@ TEST_F(ContentUi, ASceneWithACanvasButtonAndTextRunsItsBoundHandlerOnClick) {
   EXPECT_EQ(probe->plays, 3);
 }
 
+TEST_F(ContentUi, AButtonCallsAHandlerWithTheIntegerOrTextOfItsBinding) {
+  write("scenes/levels.json", R"({"objects": [
+    {"name": "Menu", "components": [{"type": "MenuProbe"}]},
+    {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+      {"name": "btn", "components": [{"type": "Button", "onClick": [
+        {"target": "Menu", "method": "btnLevel", "argument": 3},
+        {"target": "Menu", "type": "MenuProbe", "method": "Level", "argument": "map12"},
+        {"target": "Menu", "method": "btnLevel", "argument": -2147483648}]}]}]}]})");
+  ASSERT_TRUE(engine.loadSceneNow("levels").ok()) << engine.lastSceneError();
+  auto* probe = engine.findByPath("Menu")->getComponent<MenuProbe>();
+  auto* button = engine.findByPath("Canvas/btn")->getComponent<Button>();
+  button->click();
+  EXPECT_EQ(probe->calls, (std::vector<std::string>{"level 3", "scene map12", "level -2147483648"}));
+  // Written back as it was bound, for the inspector and the driver.
+  const auto written = ComponentRegistry::global().find<Button>()->field("onClick")->write(*button);
+  EXPECT_EQ(written[0]["argument"], 3);
+  EXPECT_EQ(written[1]["argument"], "map12");
+  // The registry calls them by name with a value of the right kind, and refuses another kind.
+  EXPECT_TRUE(ComponentRegistry::call(*probe, "btnLevel", HandlerArgument(7)));
+  EXPECT_FALSE(ComponentRegistry::call(*probe, "btnLevel", HandlerArgument(std::string("7"))));
+  EXPECT_FALSE(ComponentRegistry::call(*probe, "btnLevel"));
+  EXPECT_FALSE(ComponentRegistry::call(*probe, "btnPlay", HandlerArgument(1)));
+  EXPECT_EQ(probe->calls.back(), "level 7");
+  EXPECT_EQ(probe->calls.size(), 4u);
+}
+
 TEST_F(ContentUi, AHandlerWhoseTargetIsGoneIsLoggedAndTheRestStillRun) {
   LogCapture log;
   write("scenes/menu.json", kMenuScene);
@@ -150,10 +184,24 @@ TEST_F(ContentUi, BadUiContentIsReportedWithItsPlace) {
       {R"({"type": "Button", "onClick": [{"target": "Canvas", "type": "Canvas", "method": "btnPlay"}]})",
        R"(the component Canvas has no handler "btnPlay")"},
       {R"({"type": "RectTransform", "pivot": [0.5]})", "an array of 2 numbers"},
+      // A handler's value must be what the handler takes.
+      {R"({"type": "Button", "onClick": [{"target": "Menu", "method": "btnLevel"}]})",
+       R"(the handler "btnLevel" of MenuProbe takes an integer, and the binding gives it nothing)"},
+      {R"({"type": "Button", "onClick": [{"target": "Menu", "method": "btnLevel", "argument": "3"}]})",
+       R"(takes an integer, and the binding gives it a text)"},
+      {R"({"type": "Button", "onClick": [{"target": "Menu", "method": "Level", "argument": 3}]})",
+       R"(the handler "Level" of MenuProbe takes a text, and the binding gives it an integer)"},
+      {R"({"type": "Button", "onClick": [{"target": "Menu", "method": "btnPlay", "argument": 1}]})",
+       R"(takes nothing, and the binding gives it an integer)"},
+      {R"({"type": "Button", "onClick": [{"target": "Menu", "method": "btnLevel", "argument": 2.5}]})",
+       R"(must be an integer or a text, not the number 2.5)"},
+      {R"({"type": "Button", "onClick": [{"target": "Menu", "method": "btnLevel", "argument": 4294967296}]})",
+       R"(does not fit an integer of 32 bits)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.component);
-    write("scenes/bad.json", std::string(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}],
+    write("scenes/bad.json", std::string(R"({"objects": [{"name": "Menu", "components": [{"type": "MenuProbe"}]},
+       {"name": "Canvas", "components": [{"type": "Canvas"}],
        "children": [{"name": "Thing", "components": [)") +
                                  c.component + "]}]}]}");
     auto built = library->buildScene(engine, "bad");
