@@ -14,5 +14,6 @@ void registerFoundationComponents(engine::ComponentRegistry& registry) {
   engine::NoticeTexts& notices = engine::NoticeTexts::global();
   notices.damagedAtStart = "存档文件已损坏，已另存备份并重新开始";
   notices.damagedWhilePlaying = "存档文件已损坏，已另存备份，进度已存入新文件";
+  notices.advertsUnavailable = "这里无法观看广告";
   registry.bind<DeleteAllData, UICompatibility, SoundBank, MusicHolder>();
 }

@@ -24,6 +24,7 @@ void HostBridge::requestRewardedAd(std::string_view kind, Callback callback) {
   std::string key = "Reward" + std::string(kind);
   rewards_.insert_or_assign(key, std::make_shared<const Callback>(std::move(callback)));
   send(key);
+  if (!muted_ && !transport_->reachesHost() && unanswered_) unanswered_(kind);
 }
 
 void HostBridge::reportScene(std::string_view name) {

@@ -31,6 +31,9 @@ class HostBridge {
   // that does nothing.
   void requestRewardedAd(std::string_view kind, Callback callback);
   void reportScene(std::string_view name);
+  // Told of each advert asked for while no host can grant it (the request is still dropped), so the
+  // player can be told there are no adverts here. Not told while muted.
+  void setUnansweredListener(std::function<void(std::string_view kind)> listener) { unanswered_ = std::move(listener); }
 
   // One message from the host: runs the callback registered under exactly that text, or logs that
   // the message was ignored. A callback may register or replace callbacks while it runs.
@@ -63,6 +66,7 @@ class HostBridge {
   long long ignoredUnlogged_ = 0;
   std::string lastIgnored_;
   bool muted_ = false;
+  std::function<void(std::string_view kind)> unanswered_;
   // Shared so that a callback stays alive while it runs even if it replaces itself.
   std::unordered_map<std::string, std::shared_ptr<const Callback>, KeyHash, std::equal_to<>> rewards_;
 };

@@ -19,12 +19,15 @@ class HostTransport {
   // The messages the host has sent since the last call, oldest first. Transports that do not
   // receive on their own (the automation driver calls HostBridge::deliver directly) have none.
   virtual std::vector<std::string> takeIncoming() { return {}; }
+  // Whether anyone is there to answer: false when every message is dropped.
+  virtual bool reachesHost() const { return true; }
 };
 
 // No host: every request is dropped, as on a device without one.
 class NullHostTransport final : public HostTransport {
  public:
   void send(std::string_view) override {}
+  bool reachesHost() const override { return false; }
 };
 
 // Messages go to a function, e.g. the automation driver's event stream. An empty function drops

@@ -11,6 +11,8 @@ struct NoticeTexts {
   std::string damagedAtStart = "Saved data was damaged: it was kept aside and play starts afresh";
   // One was moved aside while the game ran, and everything it held went into a fresh file.
   std::string damagedWhilePlaying = "Saved data was damaged: it was kept aside and your progress saved anew";
+  // An advert was asked for and there is no host to show one.
+  std::string advertsUnavailable = "Adverts are not available here";
 
   static NoticeTexts& global();
 };

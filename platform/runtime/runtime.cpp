@@ -125,6 +125,10 @@ Result<std::unique_ptr<Runtime>> Runtime::create(RuntimeOptions options, const H
   rt->notice_ = std::make_unique<ScreenNotice>();
   render.addOverlay(rt->notice_.get());
   e.addSystem(std::make_unique<StoreNoticeSystem>(*rt->prefs_, *rt->notice_));
+  // With no host an advert button would do nothing visible: each press says why.
+  rt->host_->setUnansweredListener([notice = rt->notice_.get(), &e](std::string_view) {
+    notice->show(NoticeTexts::global().advertsUnavailable, e.time().unscaledTime);
+  });
   rt->audio_ = openAudioDevice({options.contentDir / "sounds", options.headless});
   installAudio(e, *rt->audio_);
   e.addSystem(std::make_unique<StoreCommitSystem>(*rt->prefs_));

@@ -56,6 +56,7 @@ void registerUiComponents(ComponentRegistry& registry) {
       .field("alignment", &Text::alignment)
       .field("overflow", &Text::overflow)
       .field("bold", &Text::bold)
+      .field("shrinkToFit", &Text::shrinkToFit)
       .field("raycastTarget", &Text::raycastTarget)
       .check([](const Text& t) { return t.validate(); });
 

@@ -1,5 +1,7 @@
 #include "platform/ui/text.hpp"
 
+#include <cmath>
+
 #include "platform/ui/color_ops.hpp"
 #include "platform/ui/ui_layout.hpp"
 #include "platform/ui/value_text.hpp"
@@ -19,7 +21,16 @@ TextStyle Text::styleAt(float unitPixels, float alpha) const {
 
 void Text::draw(Renderer& renderer, const UiElement& element) const {
   if (text.empty()) return;
-  const TextStyle style = styleAt(element.unitPixels, element.alpha);
+  TextStyle style = styleAt(element.unitPixels, element.alpha);
+  if (shrinkToFit) {
+    style.overflow = TextOverflow::Overflow;
+    const Vec2 natural = renderer.measureText(text, style);
+    float scale = 1;
+    if (natural.x > element.rect.w && natural.x > 0) scale = element.rect.w / natural.x;
+    if (natural.y * scale > element.rect.h && natural.y > 0) scale = element.rect.h / natural.y;
+    // A whole pixel less than the exact fit: glyph widths round up at small sizes.
+    if (scale < 1) style.size = std::floor(style.size * scale);
+  }
   // Below a pixel there is nothing to read (a panel popping in from scale 0).
   if (style.size < 1 || style.color.a <= 0) return;
   renderer.drawText(text, element.rect, style);

@@ -1,8 +1,10 @@
 #pragma once
 // A text label: UTF-8 text (the game's texts are Chinese) in a colour and size (canvas units), placed
 // in its rectangle by `alignment`. `overflow`: "wrap" breaks lines at the rectangle's width,
-// "truncate" cuts what does not fit, "overflow" lets it run past the edges. Labels let the pointer
-// through to what lies below them unless raycastTarget is set.
+// "truncate" cuts what does not fit, "overflow" lets it run past the edges. With shrinkToFit the text
+// keeps to one line and is drawn smaller, never larger than fontSize, until it fits its rectangle (a
+// number that grows past its box). Labels let the pointer through to what lies below them unless
+// raycastTarget is set.
 #include <string>
 #include <utility>
 
@@ -33,6 +35,7 @@ class Text : public Component {
   TextAnchor alignment = TextAnchor::MiddleCenter;
   TextOverflow overflow = TextOverflow::Wrap;
   bool bold = false;
+  bool shrinkToFit = false;
   bool raycastTarget = false;
 
   // The label prints as its text.

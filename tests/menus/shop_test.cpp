@@ -107,6 +107,50 @@ TEST_F(Shop, EveryVehicleShowsItsOwnPriceAndRatingsAndOnlyVehicleZeroIsOwned) {
   EXPECT_EQ(vehicle(0).price, 0);
 }
 
+// A press in the very frame the shop appears finds it set up: one model on the stage, and the price
+// beside it is its own.
+TEST_F(Shop, PreviousPressedInTheShopsFirstFrameShowsOneVehicleWithItsOwnPrice) {
+  for (const char* button : {"ButtonPrev", "ButtonNeck"}) {
+    SCOPED_TRACE(button);
+    h->engine().loadScene("carshop");
+    h->engine().applyRequestedSceneLoad();
+    h->engine().input().push(engine::ClickEvent{std::string(kUi) + "/" + button});
+    h->run("frames 2");
+    const int expected = std::string(button) == "ButtonPrev" ? 5 : 1;
+    EXPECT_EQ(shownId(), expected);
+    EXPECT_EQ(displayModels(), Strings{vehicle(expected).root});
+    EXPECT_EQ(text("StatsCard/txtPriceRow/txtPrice"), "价格：" + std::to_string(vehicle(expected).price));
+  }
+}
+
+// With no host the free-coin advert cannot come: each press says so on screen, once, and pays
+// nothing. A host that can answer hears the request and nothing is said.
+TEST_F(Shop, WithNoHostEachAdvertPressSaysThatAdvertsAreNotAvailableHere) {
+  auto settingsWithout = settings();
+  settingsWithout.noHost = true;
+  h = std::make_unique<GameHarness>(settingsWithout);
+  open();
+  auto notices = [&] {
+    Strings out;
+    for (auto& e : h->events())
+      if (e["event"] == "notice") out.push_back(e["text"]);
+    return out;
+  };
+  h->run("click ShopUI/btnFreeCoin\nframes 2");
+  EXPECT_EQ(notices(), Strings{"这里无法观看广告"});
+  EXPECT_EQ(h->value("print notice")["text"], "这里无法观看广告");
+  h->run("frames 30\nclick ShopUI/btnFreeCoin\nframes 2");
+  EXPECT_EQ(notices().size(), 2u) << "once per press";
+  EXPECT_EQ(coins(), 0);
+
+  h = std::make_unique<GameHarness>(settings());
+  open();
+  h->run("click ShopUI/btnFreeCoin\nframes 2");
+  EXPECT_TRUE(notices().empty());
+  const Strings sent = h->hostMessages();
+  EXPECT_EQ(std::count(sent.begin(), sent.end(), "RewardGetCoiiii"), 1);
+}
+
 TEST_F(Shop, NextAndPreviousWrapAroundWithOneModelOnTheStage) {
   open();
   const int nexts[] = {1, 2, 3, 4, 5, 0, 1};

@@ -27,7 +27,7 @@ void GameHarness::start() {
   s.contentDir = settings_.contentDir;
   s.dataDir = settings_.dataDir;
   s.seed = settings_.seed;
-  s.host = engine::makeDriverHostTransport(*stream_);
+  if (!settings_.noHost) s.host = engine::makeDriverHostTransport(*stream_);
   if (!settings_.today.empty()) s.today = engine::parseIsoDate(settings_.today);
   auto made = HeadlessGame::start(std::move(s));
   if (!made) {

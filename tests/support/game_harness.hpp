@@ -23,6 +23,7 @@ class GameHarness {
     std::uint64_t seed = 1;
     std::string today;       // "YYYY-MM-DD", or empty for the real date
     std::string firstScene;  // loaded at start when not empty
+    bool noHost = false;     // no host at all, as the game runs by default; else the driver is the host
   };
 
   GameHarness();

@@ -66,6 +66,31 @@ TEST_F(Drawing, ACanvasDrawsItsSubtreeInHierarchyOrder) {
   expectRectNear(big.calls[2].box, {400, 960, 400, 160});
 }
 
+// A number label that shrinks to fit: short numbers keep their size, the store's largest ones are drawn
+// smaller on one line inside the box.
+TEST_F(Drawing, AShrinkingLabelKeepsALongNumberOnOneLineInsideItsBox) {
+  GameObject& root = canvas("Canvas");
+  GameObject& box = element(root, "Score", {0.5f, 0.5f}, {0, 0}, {90, 60});
+  Text& label = box.addComponent<Text>();
+  label.fontSize = 44;
+  label.shrinkToFit = true;
+  for (const char* number : {"7", "1234567", "2147483647", "-2147483648"}) {
+    SCOPED_TRACE(number);
+    label.text = number;
+    draw(root);
+    ASSERT_EQ(recorder.calls.size(), 1u);
+    const auto& call = recorder.calls[0];
+    EXPECT_EQ(call.style.overflow, TextOverflow::Overflow) << "one line";
+    EXPECT_LE(call.style.size, 44);
+    const Vec2 drawn = recorder.measureText(call.text, call.style, 0);
+    EXPECT_LE(drawn.x, 90.0f);
+    EXPECT_LE(drawn.y, 60.0f);
+    if (std::string(number) == "7") {
+      EXPECT_FLOAT_EQ(call.style.size, 44) << "never larger, and not smaller when it fits";
+    }
+  }
+}
+
 TEST_F(Drawing, ACanvasGroupFadesItsWholeSubtree) {
   GameObject& root = canvas("Canvas");
   GameObject& panel = element(root, "Panel", {0.5f, 0.5f}, {0, 0}, {500, 400});
