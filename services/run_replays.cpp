@@ -80,6 +80,10 @@ engine::replay::ReplaySystem& RunReplays::install(engine::Runtime& runtime, cons
   hooks.poseSubject = spawnedVehicle;
   hooks.runStarted = [folder, version](engine::Engine& e) { RunGhost::spawnForRun(e, folder, version); };
 
+  auto& watchTexts = engine::replay::WatchControlTexts::global();
+  watchTexts.pause = "暂停";
+  watchTexts.play = "继续";
+  watchTexts.skip = "跳过";
   auto& system = engine::replay::ReplaySystem::install(runtime, std::move(hooks));
   if (saveRuns)
     system.onRecorded = [library](const engine::replay::Replay& replay) {

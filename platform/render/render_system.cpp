@@ -48,6 +48,7 @@ void RenderSystem::removeOverlay(OverlayDrawable* drawable) {
 }
 
 void RenderSystem::render(Engine& engine) {
+  if (!drawing_) return;
   view_ = drawInto(engine, *renderer_);
 }
 

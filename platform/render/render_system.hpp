@@ -29,6 +29,8 @@ class RenderSystem : public EngineSystem {
   const WorldView& view() const { return view_; }
 
   void render(Engine& engine) override;
+  // Off: the frame's render step draws nothing (a frame run only to get ahead, not to be seen).
+  void setDrawing(bool drawing) { drawing_ = drawing; }
 
   // Draws the current frame onto any renderer (a screenshot's offscreen one); the system's own
   // renderer and view are left as they are.
@@ -53,6 +55,7 @@ class RenderSystem : public EngineSystem {
   std::vector<WorldDrawable*> drawingWorld_;
   std::vector<OverlayDrawable*> drawingOverlays_;
   int drawDepth_ = 0;
+  bool drawing_ = true;
 };
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include "platform/host/host_bridge.hpp"
 #include "platform/physics/rigidbody2d.hpp"
 #include "platform/prefs/pref_store.hpp"
+#include "platform/render/render_system.hpp"
 #include "platform/runtime/runtime.hpp"
 #include "platform/ui/text.hpp"
 #include "platform/ui/ui_system.hpp"
@@ -16,6 +17,9 @@
 namespace engine::replay {
 
 namespace {
+
+// A skipped watch's engine frames per window frame: a minute of run in about six frames.
+constexpr int kSkipFramesPerTick = 600;
 
 std::string isoDate(const CalendarDate& d) {
   char buf[16];
@@ -61,6 +65,7 @@ std::string relativePath(const GameObject& root, const GameObject& part) {
 }  // namespace
 
 std::string PlayResult::summary() const {
+  if (skipped) return "the watcher skipped to the end of the run; not checked";
   if (matched) return "the replayed run ended in its recorded state " + actual.hex();
   std::string s = "the replayed run did not end in its recorded state: " + actual.hex() + " instead of " +
                   expected.hex() + " (" + expected.differences(actual) + " differ)";
@@ -76,6 +81,8 @@ ReplaySystem& ReplaySystem::install(Runtime& runtime, ReplayHooks hooks) {
   if (auto* existing = e.service<ReplaySystem>()) return *existing;
   auto& system = static_cast<ReplaySystem&>(e.addSystem(std::make_unique<ReplaySystem>(runtime, std::move(hooks))));
   e.provide<ReplaySystem>(&system);
+  runtime.setFramePacing({[&system] { return system.framesThisTick(); }, [&system] { return system.watching(); }});
+  if (auto* render = e.system<RenderSystem>()) render->addOverlay(&system.controls_);
   return system;
 }
 
@@ -89,6 +96,7 @@ ReplaySystem::ReplaySystem(Runtime& runtime, ReplayHooks hooks) : engine_(runtim
 
 ReplaySystem::~ReplaySystem() {
   engine_.input().setObserver({});
+  // The bar stays on the render system's list: the two go with the engine, which draws no more.
   if (saved_ && saved_->store) engine_.provide<PrefStore>(saved_->store);
 }
 
@@ -274,6 +282,11 @@ Result<void> ReplaySystem::play(Replay replay, bool sandbox, bool loadNow) {
   sandbox_ = sandbox;
   nextInput_ = nextScreen_ = 0;
   endFrame_.reset();
+  watchPaused_ = skipping_ = false;
+  watchSpeed_ = 1;
+  hostWhileWatching_.clear();
+  controls_.setState(false, 1);
+  controls_.setShown(sandbox);
   if (sandbox) {
     saved_ = std::make_unique<Saved>();
     saved_->store = engine.service<PrefStore>();
@@ -319,16 +332,21 @@ void ReplaySystem::finishPlaying(Engine& engine) {
   result.expected = current_.endHash;
   result.frames = current_.frames;
   result.endedAt = endFrame_;
-  if (started_) {
+  result.skipped = skipping_;
+  if (started_ && !skipping_) {
     result.actual = hashState(engine, hooks_.countsKey);
     result.matched = result.actual == result.expected && endFrame_ == current_.frames;
   }
   playing_ = false;
+  controls_.setShown(false);
+  watchPaused_ = skipping_ = false;
+  watchSpeed_ = 1;
   started_ = false;
   endFrame_.reset();
   engine.input().holdExternal(false);
   // What the host and the window sent meanwhile: the host's grants are delivered now, the rest was
   // meant for frames that have passed.
+  for (auto& event : std::exchange(hostWhileWatching_, {})) engine.input().push(std::move(event));
   for (auto& event : engine.input().takeHeldBack())
     if (std::holds_alternative<HostMessage>(event)) engine.input().push(std::move(event));
   // The replayed hands let go; what the player holds now waits for its release.
@@ -351,6 +369,57 @@ void ReplaySystem::finishPlaying(Engine& engine) {
   }
   Log::line("replay of " + current_.scene + ": " + result.summary());
   if (onPlayed) onPlayed(result);
+}
+
+// ---------------------------------------------------------------- watching again
+
+int ReplaySystem::framesThisTick() {
+  if (!watching()) return 1;
+  const Vec2 screen = [&] {
+    if (auto* render = engine_.system<RenderSystem>()) return render->renderer().outputSize();
+    return Vec2{1280, 720};
+  }();
+  for (auto& event : engine_.input().takeHeldBack()) {
+    if (std::holds_alternative<HostMessage>(event))
+      hostWhileWatching_.push_back(std::move(event));
+    else
+      apply(controls_.actionOf(event, screen));
+  }
+  controls_.setState(watchPaused_, watchSpeed_);
+  // A skipped watch runs to its end in a few frames, drawing none of it.
+  if (skipping_) return kSkipFramesPerTick;
+  return watchPaused_ ? 0 : watchSpeed_;
+}
+
+void ReplaySystem::apply(WatchControls::Action action) {
+  using Action = WatchControls::Action;
+  const auto& speeds = WatchControls::kSpeeds;
+  const auto at = std::find(speeds.begin(), speeds.end(), watchSpeed_) - speeds.begin();
+  switch (action) {
+    case Action::None:
+      return;
+    case Action::TogglePause:
+      watchPaused_ = !watchPaused_;
+      return;
+    case Action::Speed1:
+    case Action::Speed2:
+    case Action::Speed4:
+      watchSpeed_ = speeds[static_cast<std::size_t>(action) - static_cast<std::size_t>(Action::Speed1)];
+      watchPaused_ = false;
+      return;
+    case Action::Faster:
+      watchSpeed_ = speeds[std::min<std::size_t>(static_cast<std::size_t>(at) + 1, speeds.size() - 1)];
+      watchPaused_ = false;
+      return;
+    case Action::Slower:
+      watchSpeed_ = speeds[at > 0 ? static_cast<std::size_t>(at) - 1 : 0];
+      watchPaused_ = false;
+      return;
+    case Action::Skip:
+      skipping_ = true;
+      watchPaused_ = false;
+      return;
+  }
 }
 
 // ---------------------------------------------------------------- the frame

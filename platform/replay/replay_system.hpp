@@ -14,7 +14,8 @@
 // recorded number of frames the state is hashed and compared. A sandboxed play (watching a run again
 // inside a game) runs on a scratch copy of the store and, when it ends, puts back the game's store,
 // statics, random generator and date, so watching changes nothing the player owns; the host hears
-// nothing while a replay plays.
+// nothing while a replay plays. While a run is watched again the watcher's bar (WatchControls)
+// pauses it, plays it ×2 or ×4, or skips it to its end; a skipped watch's result is not checked.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -28,6 +29,7 @@
 #include "platform/core/random.hpp"
 #include "platform/core/ref.hpp"
 #include "platform/replay/replay.hpp"
+#include "platform/replay/watch_controls.hpp"
 
 namespace engine {
 class Engine;
@@ -60,6 +62,7 @@ struct PlayResult {
   StateHash expected, actual;
   std::uint32_t frames = 0;
   std::optional<std::uint32_t> endedAt;  // the frame the game ended the run in during the replay
+  bool skipped = false;                  // the watcher skipped to the end: not checked
   // "the replayed run ended in the recorded state 1f2e…" or what differed.
   std::string summary() const;
 };
@@ -102,6 +105,15 @@ class ReplaySystem : public EngineSystem {
   // The frame of the run being played or recorded (1 = its first).
   std::uint32_t runFrame() const;
 
+  // ---- watching again: the watcher's bar ----
+  bool watching() const { return playing_ && sandbox_; }
+  bool watchPaused() const { return watchPaused_; }
+  int watchSpeed() const { return watchSpeed_; }
+  bool watchSkipping() const { return skipping_; }
+  const WatchControls& watchControls() const { return controls_; }
+  // Engine frames this window frame runs (the runtime's pacing): the watcher's input is read here.
+  int framesThisTick();
+
   // ---- the frame ----
   void sceneCleared(Engine& engine) override;
   void sceneLoaded(Engine& engine) override;
@@ -118,6 +130,7 @@ class ReplaySystem : public EngineSystem {
   void finishPlaying(Engine& engine);
   void stopRecording();
   void observe(std::uint64_t frame, const InputEvent& event);
+  void apply(WatchControls::Action action);
 
   Engine& engine_;  // the runtime's; kept so the system can let go of it while the engine is torn down
   ReplayHooks hooks_;
@@ -147,6 +160,12 @@ class ReplaySystem : public EngineSystem {
     std::optional<CalendarDate> today;
   };
   std::unique_ptr<Saved> saved_;
+
+  WatchControls controls_;
+  bool watchPaused_ = false;
+  int watchSpeed_ = 1;
+  bool skipping_ = false;
+  std::vector<InputEvent> hostWhileWatching_;  // the host's messages, delivered when the watch ends
 };
 
 }  // namespace engine::replay

@@ -143,7 +143,19 @@ Runtime::~Runtime() {
 
 void Runtime::frame(double unscaledDelta) {
   for (auto& message : host_->transport().takeIncoming()) engine_->input().push(HostMessage{message});
-  engine_->step(unscaledDelta);
+  const int steps = pacing_.framesThisTick ? pacing_.framesThisTick() : 1;
+  auto* render = engine_->system<RenderSystem>();
+  if (steps <= 0) {
+    if (render) render->render(*engine_);
+    return;
+  }
+  for (int i = 0; i < steps; ++i) {
+    const bool last = i + 1 == steps;
+    if (render) render->setDrawing(last);
+    engine_->step(unscaledDelta);
+    if (!last && pacing_.stillPacing && !pacing_.stillPacing()) break;
+  }
+  if (render) render->setDrawing(true);
 }
 
 Result<void> Runtime::close() {

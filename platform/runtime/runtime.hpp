@@ -60,8 +60,18 @@ class Runtime {
   // What the engine has to tell the player on screen, over every scene.
   ScreenNotice& notice() { return *notice_; }
 
-  // One frame: the host's messages join the input, then the engine steps.
+  // One frame: the host's messages join the input, then the engine steps (as often as the pacing
+  // says; only the last step of a frame is drawn).
   void frame(double unscaledDelta = 1.0 / 60);
+
+  // How many engine frames one frame runs while something else sets the pace (a run watched again
+  // faster, paused, or skipped to its end): asked at the start of every frame, and the steps stop
+  // early once stillPacing says no. 0 steps draws the frame as it stands.
+  struct FramePacing {
+    std::function<int()> framesThisTick;
+    std::function<bool()> stillPacing;
+  };
+  void setFramePacing(FramePacing pacing) { pacing_ = std::move(pacing); }
   // Commits the store and closes it; called on quit (the destructor does it too).
   Result<void> close();
 
@@ -76,6 +86,7 @@ class Runtime {
   std::unique_ptr<ContentLibrary> content_;
   std::unique_ptr<PrefStore> prefs_;
   std::unique_ptr<HostBridge> host_;
+  FramePacing pacing_;
   int logSink_ = 0;
   bool closed_ = false;
 };

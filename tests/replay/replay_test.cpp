@@ -212,6 +212,60 @@ TEST(Replays, NothingTheReplayHeldIsStillHeldAfterWatchingIt) {
   EXPECT_LT(std::abs(vehicle->position().x - startX), 0.5f) << "the next run does not drive off by itself";
 }
 
+// The watcher's bar: ×2 runs two of the run's frames a frame, pause holds it (the bar still answers),
+// ×4 by pointer, and Escape skips to the end: the watch ends on the win panel it began from, the
+// player's store as it was, and its result unchecked.
+TEST(Replays, AWatchedRunPlaysFasterPausesAndSkipsToWhereWatchingBegan) {
+  auto h = recordingGame();
+  levelWithAutopilot(*h, "lv1", 0);
+  auto run = untilRecorded(*h);
+  ASSERT_TRUE(run);
+  useAutopilot(*h, false);
+  h->run("pref set-int 硬币 4321\nframes 1");
+  std::optional<engine::replay::PlayResult> watched;
+  auto& rs = replaysOf(*h);
+  rs.onPlayed = [&](const auto& r) { watched = r; };
+  h->run("click Canvas/PanelWin/panelimg/btnReplay\nframes 5");
+  ASSERT_TRUE(rs.watching());
+  EXPECT_TRUE(rs.watchControls().shown());
+
+  auto framesOver = [&](const std::string& commands) {
+    const auto before = rs.runFrame();
+    h->run(commands);
+    return rs.runFrame() - before;
+  };
+  EXPECT_EQ(framesOver("frames 10"), 10u);
+  h->run("key down right\nframes 1\nkey up right\nframes 1");
+  EXPECT_EQ(rs.watchSpeed(), 2);
+  EXPECT_EQ(framesOver("frames 10"), 20u);
+  h->run("key down space\nframes 1\nkey up space\nframes 1");
+  EXPECT_TRUE(rs.watchPaused());
+  EXPECT_EQ(framesOver("frames 30"), 0u) << "paused";
+  const auto bar = engine::replay::WatchControls::layout({1280, 720});
+  const engine::Vec2 x4 = bar.buttons[3].center();
+  h->engine().input().push(engine::PointerEvent{0, engine::PointerEvent::Phase::Down, x4});
+  h->engine().input().push(engine::PointerEvent{0, engine::PointerEvent::Phase::Up, x4});
+  h->run("frames 1");
+  EXPECT_FALSE(rs.watchPaused());
+  EXPECT_EQ(rs.watchSpeed(), 4);
+  EXPECT_EQ(framesOver("frames 10"), 40u);
+  if (const char* dir = std::getenv("STICKDRIVE_SCREENSHOT_DIR"))
+    h->run(std::string("screenshot ") + dir + "/watch-controls.png");
+
+  h->run("key down escape\nframes 1\nkey up escape");
+  for (int i = 0; i < 30 && !watched; ++i) h->run("frames 1");
+  ASSERT_TRUE(watched) << "a skip ends the watch within a few frames";
+  EXPECT_TRUE(watched->skipped);
+  EXPECT_NE(watched->summary().find("not checked"), std::string::npos);
+  EXPECT_FALSE(rs.watching());
+  EXPECT_FALSE(rs.watchControls().shown());
+  EXPECT_TRUE(h->active("Canvas/PanelWin")) << "ends where watching began";
+  EXPECT_EQ(h->value("print pref-int 硬币").get<int>(), 4321);
+  EXPECT_EQ(framesOver("frames 10"), 0u) << "the game runs one frame a frame again, out of any run";
+  h->run("key down escape\nframes 1\nkey up escape\nframes 1");
+  EXPECT_FALSE(h->engine().input().keyHeld(engine::Key::Escape));
+}
+
 // ---------------------------------------------------------------- the files
 
 engine::replay::Replay smallReplay() {
