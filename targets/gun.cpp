@@ -5,7 +5,13 @@
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
 
+namespace {
+// Far below a frame: sums of single-precision frame times land a hair either side of the interval.
+constexpr double kShotTolerance = 1e-6;
+}  // namespace
+
 void Gun::start() {
+  secondsSinceShot_ = 0;
   secondsToNextShot = secondsBetweenShots;
 }
 
@@ -16,11 +22,16 @@ void Gun::update() {
 void Gun::fire() {
   // A dead driver's gun is silent, and its countdown stands where it was.
   if (ProcessStatics::driverDied) return;
-  secondsToNextShot -= engine().time().deltaTime;
-  if (secondsToNextShot > 0) return;
+  // Counted up from the last shot in double precision, so a shot falls on the first frame at which
+  // the interval has passed (a single-precision countdown by 1/60 stops just above 0 and fires a
+  // frame late, every shot).
+  secondsSinceShot_ += engine().time().deltaTime;
+  secondsToNextShot = static_cast<float>(secondsBetweenShots - secondsSinceShot_);
+  if (secondsSinceShot_ + kShotTolerance < secondsBetweenShots) return;
   copyAtMuzzle(muzzleFlash);
   copyAtMuzzle(bulletTemplate);
-  // What ran past 0 is dropped, so shots are never closer together than secondsBetweenShots.
+  // What ran past the interval is dropped, so shots are never closer together than secondsBetweenShots.
+  secondsSinceShot_ = 0;
   secondsToNextShot = secondsBetweenShots;
 }
 

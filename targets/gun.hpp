@@ -30,4 +30,6 @@ class Gun : public SceneSingleton<Gun> {
  private:
   void fire();
   void copyAtMuzzle(const engine::TemplateRef& what);
+
+  double secondsSinceShot_ = 0;  // game time counted while the driver lives, since the last shot
 };

@@ -65,8 +65,9 @@ TEST_P(GunTiming, FiresEveryCountFrameSecondsFromTheStart) {
   ASSERT_EQ(at.size(), 3u);
   // The first shot secondsBetweenShots after the gun entered play, and each next one secondsBetweenShots later (on
   // the first frame at which that much game time has passed).
-  EXPECT_NEAR(at[0], std::lround(left * 60), 1);
-  for (std::size_t i = 1; i < at.size(); ++i) EXPECT_NEAR(at[i] - at[i - 1], interval, 1) << "shot " << i;
+  EXPECT_EQ(at[0], std::lround(left * 60));
+  // Exactly: a 1.5 s gun fires every 90 frames, never 91.
+  for (std::size_t i = 1; i < at.size(); ++i) EXPECT_EQ(at[i] - at[i - 1], interval) << "shot " << i;
   EXPECT_NE(h->engine().findByPath("muzzleflash"), nullptr);
   EXPECT_EQ(bulletsInFlight(*h), 1) << "0.8 s of flight is shorter than the interval";
 }
