@@ -5,6 +5,7 @@
 #include "foundation/null_safe_ui.hpp"
 #include "foundation/player_prefs.hpp"
 #include "foundation/pref_keys.hpp"
+#include "foundation/run_ending.hpp"
 #include "foundation/sound_bank.hpp"
 #include "match/arena_match.hpp"
 #include "platform/content/component_registry.hpp"
@@ -40,6 +41,17 @@ void Stickman::start() {
   if (!hangs) hanger = engine::ObjectRef();
 }
 
+namespace {
+// Once a run's ending is claimed (the driver died, the flag was reached) its wreck and its last
+// bullets still knock the crowd about, but nothing more counts: no hits, kills, score or coins.
+bool runEnded(const engine::GameObject* vehiclePart) {
+  if (!vehiclePart)
+    if (ArenaMatch* match = ArenaMatch::current()) vehiclePart = match->vehicle.get();
+  const RunEnding* ending = vehiclePart ? RunEnding::Of(*vehiclePart) : nullptr;
+  return ending && ending->hasEnded();
+}
+}  // namespace
+
 void Stickman::onTriggerEnter(engine::Component& other) {
   if (gone_) return;
   engine::GameObject& o = other.gameObject();
@@ -50,7 +62,7 @@ void Stickman::onTriggerEnter(engine::Component& other) {
   }
   if (o.compareTag("bulk")) knockedByBulk();
   if (o.compareTag("bullet1")) hitByBullet(other);
-  if (o.compareTag("Player")) touchedByVehicle();
+  if (o.compareTag("Player")) touchedByVehicle(o);
 }
 
 void Stickman::knockedByBulk() {
@@ -71,17 +83,21 @@ void Stickman::hitByBullet(engine::Component& bulletCollider) {
     copyEffect(bullet->hitEffect, 0, false);
   if (hangs) setShown(hanger, false);
   engine().destroy(bulletCollider.gameObject());
-  ++ProcessStatics::stickmanHits;
+  const bool counts = !runEnded(nullptr);
+  if (counts) ++ProcessStatics::stickmanHits;
   scream();
-  if (Gun* gun = Gun::current()) health -= gun->damage;
+  if (Gun* gun = Gun::current(); gun && counts) health -= gun->damage;
   flashBones();
   loosenParts({kBulletForce, 0}, kBulletTurnDegrees);
   sprayBlood();
 }
 
-void Stickman::touchedByVehicle() {
-  ++ProcessStatics::stickmanHits;
-  health -= kTouchDamage;
+void Stickman::touchedByVehicle(const engine::GameObject& vehiclePart) {
+  const bool counts = !runEnded(&vehiclePart);
+  if (counts) {
+    ++ProcessStatics::stickmanHits;
+    health -= kTouchDamage;
+  }
   scream();
   if (hangs) {
     setShown(hanger, false);
@@ -92,6 +108,7 @@ void Stickman::touchedByVehicle() {
   flashBones();
   makeDynamic(gameObject());
   sprayBlood();
+  if (!counts) return;
   addScore(5);
   if (health > 0) return;
 

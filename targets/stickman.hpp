@@ -2,8 +2,8 @@
 // A stickman enemy of the killer levels: a ragdoll whose parts stand still until it is hit, then fall
 // loose. The vehicle's touch costs 10 health and earns kill score; a bullet costs the gun's damage;
 // a touch that leaves the health at 0 or below kills (more score, coins outside bonus races, the
-// stickman is removed). Every hit flashes the bones, sprays blood and draws a scream. Objects tagged
-// "bulk" knock it loose for nothing; a death hole swallows it for nothing.
+// stickman is removed), while the run lasts: once it has ended nothing more counts. Every hit flashes the bones, sprays
+// blood and draws a scream. Objects tagged "bulk" knock it loose for nothing; a death hole swallows it for nothing.
 #include <vector>
 
 #include "foundation/process_statics.hpp"
@@ -51,7 +51,7 @@ class Stickman : public engine::Component {
   void flashBones();
   engine::Routine flashBonesRoutine();
   void hitByBullet(engine::Component& bullet);
-  void touchedByVehicle();
+  void touchedByVehicle(const engine::GameObject& vehiclePart);
   void knockedByBulk();
   // Every part of the ragdoll switched to dynamic; with a push (and a turn) when given.
   void loosenParts(engine::Vec2 force, float turnDegrees);

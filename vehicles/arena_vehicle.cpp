@@ -99,8 +99,8 @@ void ArenaVehicle::reachFlag(engine::Component& flag) {
 
 void ArenaVehicle::pickUpCoin(engine::Component& coin, int value) {
   // A coin pays once: touched by two parts of the vehicle in one physics step, the second touch finds
-  // its collider already off.
-  if (!coin.enabled()) return;
+  // its collider already off. A run that has ended picks up nothing more.
+  if (!coin.enabled() || hasEnded()) return;
   coin.setEnabled(false);
   coinsThisRun += value;
   if (SoundBank* bank = SoundBank::current()) bank->playOnce(bank->clipCoin);

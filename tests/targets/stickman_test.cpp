@@ -153,6 +153,30 @@ TEST(Stickman, TwoBulletsOfFiftyLeaveItAtZeroAndTheNextTouchKills) {
   EXPECT_EQ(prefInt(*h, "Scorekill"), 15);
 }
 
+// Once the run has ended (here the vehicle fell into a hole, or reached the flag), the wreck and the
+// last bullets still knock the crowd about, but no hit, kill, score or coin counts any more.
+TEST(Stickman, NothingCountsOnceTheRunHasEnded) {
+  for (const char* ending : {"hole", "Flag"}) {
+    SCOPED_TRACE(ending);
+    ArenaOptions options = stickmenOptions();
+    options.pieces.push_back(piece("Props/coin", -70, 40, "loot"));
+    ArenaContent content(options);
+    auto h = arenaWithStickmen(content, 2, 10);
+    bulletOf(*h, "shot1");
+    h->run(std::string("contact playervip2 ") + ending + "\nframes 1");
+    const int score = prefInt(*h, "Scorekill"), coins = prefInt(*h, "硬币");
+    for (int i = 0; i < 12; ++i) h->run("contact enemy playervip2\nframes 1");
+    h->run("contact enemy shot1\nframes 1\ncontact playervip2 loot\nframes 1");
+    EXPECT_NE(h->engine().findByPath("enemy"), nullptr) << "twelve touches after the end kill nothing";
+    EXPECT_TRUE(bodiesAre(*h, "enemy", engine::BodyType::Dynamic)) << "but they still knock it loose";
+    EXPECT_EQ(countHit(), 0);
+    EXPECT_EQ(countDie(), 0);
+    EXPECT_EQ(prefInt(*h, "Scorekill"), score);
+    EXPECT_EQ(prefInt(*h, "硬币"), coins);
+    EXPECT_NE(h->engine().findByPath("loot"), nullptr) << "a coin is not picked up after the end";
+  }
+}
+
 TEST(Stickman, ABulletPushesEveryPartAwayAtAboutSeventeenMetresASecondAndTurnsIt) {
   ArenaContent content(stickmenOptions());
   auto h = arenaWithStickmen(content, 4);

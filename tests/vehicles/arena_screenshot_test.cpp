@@ -90,8 +90,9 @@ TEST(ArenaScreenshots, TheKillerWinPanelOverTheFrozenArena) {
   EXPECT_GT(centre.r + centre.g + centre.b, 2.8f) << "the card";
   const engine::Color corner = win.pixel(20, 700);
   EXPECT_LT(corner.r + corner.g + corner.b, 1.6f) << "the dimmed game";
-  // Two touches and the gun's first shot hit the stickman: 3 hits, 2 coins and the 100.
-  EXPECT_EQ(text(*h, "Canvas/PanelWinGame/panelimg/txtXCoinbonus"), "105");
+  // Two touches hit the stickman; the gun's first shot comes after the flag and counts no more: 2 hits,
+  // 2 coins and the 100.
+  EXPECT_EQ(text(*h, "Canvas/PanelWinGame/panelimg/txtXCoinbonus"), "104");
 }
 
 }  // namespace
