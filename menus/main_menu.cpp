@@ -14,6 +14,8 @@
 #include "platform/core/engine.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/log.hpp"
+#include "platform/runtime/runtime.hpp"
+#include "platform/runtime/screen_notice.hpp"
 #include "platform/ui/ui_image.hpp"
 
 namespace {
@@ -95,7 +97,10 @@ void MainMenu::toggleSound() {
 }
 
 void MainMenu::showLeaderboard() {
-  // The leaderboard lives behind the services facade, which this game never sets up: nothing to show.
+  // The leaderboard lives behind the services facade, which this game never sets up: the player is
+  // told so on screen, once a press, instead of a button that does nothing.
+  if (auto* runtime = engine().service<engine::Runtime>())
+    runtime->notice().show("这里无法查看排行榜", engine().time().unscaledTime);
 }
 
 void MainMenu::rate() {

@@ -235,6 +235,8 @@ void VehicleShop::bind(engine::TypeBuilder<VehicleShop>& type) {
       .method("ButtonCloseShop", &VehicleShop::closeCoinShop)
       .method("PriceCar", &VehicleShop::showPrice)
       .method("ShowRewardedVideoGames", &VehicleShop::showRewardedVideo)
+      .method("btnLevel", &VehicleShop::loadLevelNumber)
+      .method("Level", &VehicleShop::loadLevel)
       .check([](const VehicleShop& s) -> engine::Result<void> {
         if (s.highestNumber < 0)
           return engine::fail("\"isMaKID\" (the highest shop catalogue number) must be 0 or more, got " +

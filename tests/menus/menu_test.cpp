@@ -211,7 +211,7 @@ TEST_F(Menu, TheStoredSwitchIsAppliedEveryFrameOnlyOneMeansOff) {
   }
 }
 
-TEST_F(Menu, RateOpensTheStorePageAndTheLeaderboardDoesNothing) {
+TEST_F(Menu, RateOpensTheStorePageAndTheLeaderboardSaysItIsNotHere) {
   h->run("click MenuUI/BottomBar/btnRateSlot/btnRate");
   EXPECT_EQ(urls(), Strings{kStorePage});
   EXPECT_TRUE(clicks(*h).empty()) << "rating is not reported to the host";
@@ -222,6 +222,10 @@ TEST_F(Menu, RateOpensTheStorePageAndTheLeaderboardDoesNothing) {
   EXPECT_EQ(h->value("print state")["scene"], "menu");
   EXPECT_FALSE(active(kModePanel));
   EXPECT_FALSE(active(kQuitPanel));
+  int notices = 0;
+  for (auto& e : h->events())
+    if (e["event"] == "notice" && e["text"] == "这里无法查看排行榜") ++notices;
+  EXPECT_EQ(notices, 1) << "the player is told, once for the press";
 }
 
 TEST_F(Menu, TheStorePageFollowsTheApplicationsOwnIdentity) {

@@ -11,6 +11,7 @@
 #include "menus/coin_packs.hpp"
 #include "menus/main_menu.hpp"
 #include "menus/vehicle_shop.hpp"
+#include "platform/content/component_registry.hpp"
 #include "platform/core/engine.hpp"
 #include "tests/menus/menus_content.hpp"
 
@@ -149,6 +150,27 @@ TEST_F(Shop, WithNoHostEachAdvertPressSaysThatAdvertsAreNotAvailableHere) {
   EXPECT_TRUE(notices().empty());
   const Strings sent = h->hostMessages();
   EXPECT_EQ(std::count(sent.begin(), sent.end(), "RewardGetCoiiii"), 1);
+}
+
+// The two handlers that take a value can be bound in content and called with it: both ask for their
+// scene, and a scene that is not there is reported while the shop stays.
+TEST_F(Shop, ItsHandlersWithAValueAreBoundAndCalledWithIt) {
+  open();
+  engine::Component* shop = h->engine().findFirstByTypeName("ShopControler");
+  ASSERT_NE(shop, nullptr);
+  const engine::MethodSpec* level = shop->type()->method("btnLevel");
+  const engine::MethodSpec* named = shop->type()->method("Level");
+  ASSERT_NE(level, nullptr);
+  ASSERT_NE(named, nullptr);
+  EXPECT_EQ(level->argument, engine::HandlerArgument(0).index());
+  EXPECT_EQ(named->argument, engine::HandlerArgument(std::string()).index());
+  EXPECT_TRUE(engine::ComponentRegistry::call(*shop, "btnLevel", engine::HandlerArgument(3)));
+  h->run("frames 1");
+  EXPECT_NE(h->engine().lastSceneError().find("\"gameplay\""), std::string::npos) << h->engine().lastSceneError();
+  EXPECT_TRUE(engine::ComponentRegistry::call(*shop, "Level", engine::HandlerArgument(std::string("playerviplock2"))));
+  h->run("frames 1");
+  EXPECT_NE(h->engine().lastSceneError().find("Scene/Playerviplock/playerviplock2"), std::string::npos);
+  EXPECT_EQ(h->scene(), "carshop");
 }
 
 TEST_F(Shop, NextAndPreviousWrapAroundWithOneModelOnTheStage) {
