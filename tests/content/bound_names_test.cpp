@@ -63,6 +63,8 @@ const std::map<std::string, const char*> kAskedForButUnused = {
     {"AllInOne.submitScore", "a facade operation"},
     {"AllInOne._OnShowLB", "a facade operation"},
     {"TestGameServices", "the services test panel, which the services holder adds in code"},
+    {"ShopControler.btnLevel", "a shop handler of one integer, for content to bind"},
+    {"ShopControler.Level", "a shop handler of one text, for content to bind"},
 
     // Handlers of the design that code wires (the shared panel set's buttons) or that stand for a
     // service with no effect; a scene may bind them to its own buttons.
