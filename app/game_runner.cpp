@@ -12,6 +12,7 @@
 #include "game/register_game.hpp"
 #include "platform/automation/driver.hpp"
 #include "platform/core/log.hpp"
+#include "platform/core/message_text.hpp"
 #include "platform/core/temp_folder.hpp"
 #include "platform/prefs/data_dir.hpp"
 #include "platform/render/sdl/screenshot.hpp"
@@ -217,7 +218,9 @@ int run(const ReplayRun& replay, const Options& options, const fs::path& content
   // The game starts as it always does (its first scene brings the process-wide services), then the
   // run's scene loads with the run's start state.
   runtime.frame(1.0 / 60);
-  if (auto started = replays.play(std::move(recorded).value(), false); !started) return failed(started.error());
+  if (auto started = replays.play(std::move(recorded).value(), false); !started)
+    return failed("cannot play the replay " + engine::clipForMessage(replay.file.string(), 1000) + ": " +
+                  started.error());
   if (window) {
     runtime.engine().app().setUrlOpener(openInBrowser);
     restoreWindow(runtime, *window, options);

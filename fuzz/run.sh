@@ -9,12 +9,13 @@ mode=$1
 seconds=$2
 top=$(cd "$(dirname "$0")/.." && pwd)
 bin=$top/build/fuzz/fuzz
-targets="content level host driver prefs"
+targets="content level host driver prefs replay"
 
 seeds() {
   case $1 in
     content) echo "$top/content/scenes $top/content/resources" ;;
     level) echo "$top/content/levels" ;;
+    replay) echo "$top/tests/golden" ;;
     *) echo "$top/fuzz/seeds/$1" ;;
   esac
 }

@@ -1,6 +1,8 @@
 #include "services/run_replays.hpp"
 
+#include <charconv>
 #include <memory>
+#include <optional>
 
 #include "foundation/process_statics.hpp"
 #include "foundation/run_records.hpp"
@@ -8,6 +10,7 @@
 #include "menus/coin_packs.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
+#include "platform/core/message_text.hpp"
 #include "platform/host/host_bridge.hpp"
 #include "platform/prefs/pref_store.hpp"
 #include "platform/replay/replay_library.hpp"
@@ -39,13 +42,24 @@ engine::GameObject* spawnedVehicle(engine::Engine& engine) {
   return nullptr;
 }
 
+constexpr std::string_view kCoinPackReward = "RewardGetCoin";
+
+// The coin pack a grant's key names ("RewardGetCoin3" is pack 3), if it names one that exists.
+std::optional<int> coinPackOf(const std::string& key) {
+  if (!numbered(key, std::string(kCoinPackReward))) return std::nullopt;
+  int index = 0;
+  const char* digits = key.data() + kCoinPackReward.size();
+  const auto [end, error] = std::from_chars(digits, key.data() + key.size(), index);
+  if (error != std::errc() || end != key.data() + key.size() || !CoinPacks::coinsOfPack(index)) return std::nullopt;
+  return index;
+}
+
 // A coin pack's grant ("RewardGetCoin3") pays without its screen, so a replay can register it again.
 bool restoreReward(engine::Engine& engine, const std::string& key) {
-  const std::string prefix = "RewardGetCoin";
-  if (!numbered(key, prefix)) return false;
-  const int index = std::stoi(key.substr(prefix.size()));
+  const auto pack = coinPackOf(key);
   auto* host = engine.service<engine::HostBridge>();
-  if (!host || !CoinPacks::coinsOfPack(index)) return false;
+  if (!host || !pack) return false;
+  const int index = *pack;
   const bool muted = host->muted();
   host->setMuted(true);  // registered again, not asked for again
   host->requestRewardedAd("GetCoin" + std::to_string(index), [index] {
@@ -77,6 +91,13 @@ engine::replay::ReplaySystem& RunReplays::install(engine::Runtime& runtime, cons
     return std::map<std::string, std::string>{{"vehicle", vehicleTemplate(e.sceneName())}};
   };
   hooks.restoreReward = restoreReward;
+  // A grant shaped like a coin pack's that names no pack was not recorded by this game.
+  hooks.whyUnplayable = [](const engine::replay::Replay& replay) -> std::optional<std::string> {
+    for (const auto& key : replay.rewardKeys)
+      if (numbered(key, std::string(kCoinPackReward)) && !coinPackOf(key))
+        return "it holds the host reward \"" + engine::clipForMessage(key) + "\", which names no coin pack";
+    return std::nullopt;
+  };
   hooks.poseSubject = spawnedVehicle;
   hooks.runStarted = [folder, version](engine::Engine& e) { RunGhost::spawnForRun(e, folder, version); };
 

@@ -23,6 +23,11 @@
 
 namespace engine::replay {
 
+// The longest run the game keeps (four hours at 60 frames a second; a longer one, say a level left
+// paused all day, is not recorded), and the largest replay file it reads.
+constexpr std::uint32_t kLongestRunFrames = 4 * 60 * 60 * 60;
+constexpr std::uintmax_t kLargestReplayBytes = 64u << 20;
+
 struct RecordedInput {
   std::uint32_t frame = 0;
   InputEvent event;
@@ -81,7 +86,8 @@ struct Replay {
 };
 
 std::vector<std::uint8_t> encodeReplay(const Replay& replay);
-// A damaged or foreign file is an error saying so; the version is not judged here.
+// A damaged or foreign file, or one claiming a run no game could have recorded, is an error saying
+// so; the version is not judged here.
 Result<Replay> decodeReplay(const std::vector<std::uint8_t>& bytes);
 
 // Reads a replay file and refuses one recorded by another version of the game than `gameVersion`.

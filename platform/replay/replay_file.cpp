@@ -2,302 +2,253 @@
 // UTF-8 bytes):
 //
 //   "STKDRPLY"  format (1 byte)  game version (text)
-//   start:  scene, seed, today, screen w h (f32), time scale (f32), context {key value}, store {key kind value},
-//           statics {name json}, kept labels {path text}, reward keys {text}, kept objects {name},
-//           held keys {u8}, held controls {text}, held pointers {id x y}, held pad buttons {u8}
-//           (format 1, still read, has no pad buttons)
-//   run:    inputs {frame delta, kind, fields}, screens {frame delta, w, h},
-//           poses: interval, parts {path}, samples, then per sample and part x y (mm) and
-//           rotation (1/100 degree) as signed varint deltas from the part's previous sample
-//   end:    frames, outcome, game seconds (f64), hashes bodies store labels (3 × 8 bytes),
-//           counts bodies keys labels
+//   start, run and end sections, as replay_layout.hpp describes them
 //   CRC-32 of everything before it (4 bytes)
+//
+// A replay may come from someone else, so reading trusts nothing in it: the magic and the size are
+// checked before the file is read, every value is range-checked as it is read, and the run it claims
+// must fit what it holds (its length against its poses and inputs, and the longest run the game keeps).
 #include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <system_error>
 
+#include "platform/content/content_library.hpp"
+#include "platform/core/application.hpp"
+#include "platform/core/message_text.hpp"
 #include "platform/replay/byte_codec.hpp"
 #include "platform/replay/replay.hpp"
+#include "platform/replay/replay_layout.hpp"
 
 namespace engine::replay {
 
 namespace {
 
 constexpr char kMagic[8] = {'S', 'T', 'K', 'D', 'R', 'P', 'L', 'Y'};
-constexpr std::uint8_t kFormat = 2;
-constexpr std::uint8_t kOldestFormat = 1;
-constexpr double kMetreSteps = 1000;  // poses are kept to the millimetre ...
-constexpr double kDegreeSteps = 100;  // ... and the hundredth of a degree
 
-enum InputKind : std::uint8_t { kKey = 0, kControl = 1, kPointer = 2, kHost = 3, kClick = 4, kPad = 5 };
-constexpr auto kLastKey = static_cast<std::uint8_t>(Key::F12);
-constexpr auto kLastPadButton = static_cast<std::uint8_t>(PadButton::RightTrigger);
+// Writes the fields the layout walks; the ranges are the reader's business.
+class LayoutWriter {
+ public:
+  bool ok() const { return true; }
+  void text(const std::string& s, const char*) { w_.text(s); }
+  template <class T>
+  void number(const T& v, const char*, std::uint64_t = 0, std::uint64_t = std::numeric_limits<T>::max()) {
+    w_.varint(v);
+  }
+  template <class T>
+  void signedNumber(const T& v, const char*) {
+    w_.svarint(v);
+  }
+  void f32(const float& v, const char*, layout::Range) { w_.f32(v); }
+  void f64(const double& v, const char*, layout::Range) { w_.f64(v); }
+  void fixed64(const std::uint64_t& v, const char*) {
+    w_.u32le(static_cast<std::uint32_t>(v));
+    w_.u32le(static_cast<std::uint32_t>(v >> 32));
+  }
+  template <class E>
+  void code(const E& e, const char*, std::uint8_t) {
+    w_.u8(static_cast<std::uint8_t>(e));
+  }
+  void flag(const bool& b, const char*) { w_.u8(b ? 1 : 0); }
+  void count(const std::size_t& n, const char*, std::size_t) { w_.varint(n); }
+  template <class C, class F>
+  void list(const C& items, const char*, F&& each) {
+    w_.varint(items.size());
+    for (const auto& item : items) each(item);
+  }
+  void frame(const std::uint32_t& frame, std::uint32_t& previous, const char*) {
+    w_.varint(frame - previous);
+    previous = frame;
+  }
+  // A part flung out of the world is kept at its edge, so that every file written can be read.
+  void poseStep(const float& v, std::int64_t& last, double steps, double bound, const char*) {
+    const double within = std::isnan(v) ? 0.0 : std::clamp(static_cast<double>(v), -bound, bound);
+    const auto q = static_cast<std::int64_t>(std::llround(within * steps));
+    w_.svarint(q - last);
+    last = q;
+  }
+  void check(bool, const char*) {}
+  template <class V>
+  void resize(const V&, std::size_t) {}
 
-void putU64(ByteWriter& w, std::uint64_t v) {
-  w.u32le(static_cast<std::uint32_t>(v));
-  w.u32le(static_cast<std::uint32_t>(v >> 32));
+  ByteWriter& bytes() { return w_; }
+
+ private:
+  ByteWriter w_;
+};
+
+// What a list's reader builds one at a time: a map's entries are built as plain pairs.
+template <class C>
+struct ElementOf {
+  using type = typename C::value_type;
+};
+template <class K, class V, class Less, class A>
+struct ElementOf<std::map<K, V, Less, A>> {
+  using type = std::pair<K, V>;
+};
+
+// Reads the fields the layout walks. The first problem stops it: every later step does nothing, and
+// the problem, with the byte it was found at, is what reading the file says.
+class LayoutReader {
+ public:
+  LayoutReader(const std::uint8_t* data, std::size_t size) : r_(data, size), size_(size) {}
+  bool ok() const { return !problem_; }
+  const std::optional<std::string>& problem() const { return problem_; }
+  bool atEnd() const { return r_.atEnd(); }
+  std::size_t left() const { return size_ - r_.offset(); }
+
+  void text(std::string& s, const char* what) {
+    if (ok()) take(r_.text(what), s);
+  }
+  template <class T>
+  void number(T& v, const char* what, std::uint64_t lo = 0, std::uint64_t hi = std::numeric_limits<T>::max()) {
+    std::uint64_t n = 0;
+    if (!ok() || !take(r_.varint(what), n)) return;
+    if (n < lo || n > hi) return outOfRange(what, std::to_string(n));
+    v = static_cast<T>(n);
+  }
+  template <class T>
+  void signedNumber(T& v, const char* what) {
+    std::int64_t n = 0;
+    if (!ok() || !take(r_.svarint(what), n)) return;
+    if (n < std::numeric_limits<T>::min() || n > std::numeric_limits<T>::max())
+      return outOfRange(what, std::to_string(n));
+    v = static_cast<T>(n);
+  }
+  void f32(float& v, const char* what, layout::Range range) {
+    float x = 0;
+    if (ok() && take(r_.f32(what), x)) v = checked(x, what, range);
+  }
+  void f64(double& v, const char* what, layout::Range range) {
+    double x = 0;
+    if (ok() && take(r_.f64(what), x)) v = checked(x, what, range);
+  }
+  void fixed64(std::uint64_t& v, const char* what) {
+    std::uint32_t lo = 0, hi = 0;
+    if (ok() && take(r_.u32le(what), lo) && take(r_.u32le(what), hi))
+      v = static_cast<std::uint64_t>(lo) | (static_cast<std::uint64_t>(hi) << 32);
+  }
+  template <class E>
+  void code(E& e, const char* what, std::uint8_t last) {
+    std::uint8_t c = 0;
+    if (!ok() || !take(r_.u8(what), c)) return;
+    if (c > last) return damaged(std::string("an unknown ") + what + " " + std::to_string(c));
+    e = static_cast<E>(c);
+  }
+  void flag(bool& b, const char* what) {
+    std::uint8_t c = 0;
+    code(c, what, 1);
+    b = c == 1;
+  }
+  // A count of things that each take at least `bytesEach` bytes: more than the rest of the file holds
+  // is damage (and nothing is allocated for it).
+  void count(std::size_t& n, const char* what, std::size_t bytesEach) {
+    std::uint64_t c = 0;
+    if (!ok() || !take(r_.varint(what), c)) return;
+    if (bytesEach > 0 && c > left() / bytesEach) return damaged(std::string("an impossible count in ") + what);
+    n = static_cast<std::size_t>(c);
+  }
+  template <class C, class F>
+  void list(C& items, const char* what, F&& each) {
+    std::size_t n = 0;
+    count(n, what, 1);
+    for (std::size_t i = 0; i < n && ok(); ++i) {
+      typename ElementOf<C>::type item{};
+      each(item);
+      if (!ok()) return;
+      if constexpr (requires { items.push_back(std::move(item)); })
+        items.push_back(std::move(item));
+      else
+        items.insert(std::move(item));
+    }
+  }
+  void frame(std::uint32_t& frame, std::uint32_t& previous, const char* what) {
+    std::uint64_t delta = 0;
+    if (!ok() || !take(r_.varint(what), delta)) return;
+    if (delta > std::numeric_limits<std::uint32_t>::max() - previous)
+      return outOfRange(what, std::to_string(previous) + " + " + std::to_string(delta));
+    frame = previous + static_cast<std::uint32_t>(delta);
+    previous = frame;
+  }
+  // A difference from the part's previous sample: added without overflow, and the sum must stay
+  // within `bound` (in the value's own unit).
+  void poseStep(float& v, std::int64_t& last, double steps, double bound, const char* what) {
+    std::int64_t delta = 0;
+    if (!ok() || !take(r_.svarint(what), delta)) return;
+    std::int64_t sum = 0;
+    const auto limit = static_cast<std::int64_t>(bound * steps);
+    if (__builtin_add_overflow(last, delta, &sum) || sum < -limit || sum > limit)
+      return outOfRange(what, "more than " + std::to_string(static_cast<long long>(bound)) + " from the origin");
+    last = sum;
+    v = static_cast<float>(static_cast<double>(sum) / steps);
+  }
+  void check(bool holds, const char* what) {
+    if (ok() && !holds) damaged(what);
+  }
+  template <class V>
+  void resize(V& items, std::size_t n) {
+    if (ok()) items.resize(n);
+  }
+
+ private:
+  template <class T>
+  bool take(Result<T> r, T& into) {
+    if (!r) {
+      problem_ = "is damaged: " + r.error();
+      return false;
+    }
+    into = std::move(*r);
+    return true;
+  }
+  void damaged(const std::string& what) {
+    problem_ = "is damaged: " + what + " (at byte " + std::to_string(position()) + ")";
+  }
+  void outOfRange(const char* what, const std::string& value) {
+    problem_ =
+        std::string("holds ") + what + " out of range (" + value + "; at byte " + std::to_string(position()) + ")";
+  }
+  double checked(double x, const char* what, layout::Range range) {
+    if (!std::isfinite(x) || x < range.lo || x > range.hi) {
+      outOfRange(what, clipForMessage(std::to_string(x), 40));
+      return 0;
+    }
+    return x;
+  }
+  std::size_t position() const { return r_.offset() + sizeof kMagic + 1; }
+
+  ByteReader r_;
+  std::size_t size_;
+  std::optional<std::string> problem_;
+};
+
+// What the sections say must hang together, and fit what a recorded run can be.
+std::optional<std::string> claimsAnImpossibleRun(const Replay& r) {
+  if (!isSafeContentName(r.scene)) return "names a scene \"" + clipForMessage(r.scene) + "\" that cannot be one";
+  if (!parseIsoDate(r.today)) return "holds the date \"" + clipForMessage(r.today) + "\", which is not a date";
+  if (r.frames > kLongestRunFrames)
+    return "claims a run of " + std::to_string(r.frames) + " frames, longer than any the game records (" +
+           std::to_string(kLongestRunFrames) + ")";
+  for (const auto& in : r.inputs)
+    if (in.frame > r.frames + 1)
+      return "holds an input for frame " + std::to_string(in.frame) + " of a run of " + std::to_string(r.frames);
+  for (const auto& s : r.screens)
+    if (s.frame > r.frames + 1)
+      return "holds a screen size for frame " + std::to_string(s.frame) + " of a run of " + std::to_string(r.frames);
+  // A run that tracked poses tracked them to its end, a sample every `interval` frames.
+  const PoseTrack& track = r.poses;
+  if (!track.parts.empty()) {
+    const std::uint64_t covered = (static_cast<std::uint64_t>(track.samples()) + 1) * track.interval;
+    if (r.frames > covered)
+      return "claims a run of " + std::to_string(r.frames) + " frames but holds its poses for " +
+             std::to_string(covered) + " frames";
+    if (track.samples() > r.frames / track.interval + 2)
+      return "holds " + std::to_string(track.samples()) + " pose samples for a run of " + std::to_string(r.frames) +
+             " frames";
+  }
+  return std::nullopt;
 }
-
-void putValue(ByteWriter& w, const PrefValue& v) {
-  w.u8(static_cast<std::uint8_t>(v.index()));
-  if (const int* i = std::get_if<int>(&v))
-    w.svarint(*i);
-  else if (const float* f = std::get_if<float>(&v))
-    w.f32(*f);
-  else
-    w.text(std::get<std::string>(v));
-}
-
-void putEvent(ByteWriter& w, const InputEvent& event) {
-  if (const auto* k = std::get_if<KeyEvent>(&event)) {
-    w.u8(kKey);
-    w.u8(static_cast<std::uint8_t>(k->key));
-    w.u8(k->down ? 1 : 0);
-  } else if (const auto* c = std::get_if<ControlEvent>(&event)) {
-    w.u8(kControl);
-    w.text(c->name);
-    w.u8(c->down ? 1 : 0);
-  } else if (const auto* p = std::get_if<PointerEvent>(&event)) {
-    w.u8(kPointer);
-    w.svarint(p->id);
-    w.u8(static_cast<std::uint8_t>(p->phase));
-    w.f32(p->position.x);
-    w.f32(p->position.y);
-  } else if (const auto* h = std::get_if<HostMessage>(&event)) {
-    w.u8(kHost);
-    w.text(h->text);
-  } else if (const auto* cl = std::get_if<ClickEvent>(&event)) {
-    w.u8(kClick);
-    w.text(cl->path);
-  } else if (const auto* pad = std::get_if<PadEvent>(&event)) {
-    w.u8(kPad);
-    w.u8(static_cast<std::uint8_t>(pad->button));
-    w.u8(pad->down ? 1 : 0);
-  }
-}
-
-std::int64_t quantize(float v, double steps) {
-  return static_cast<std::int64_t>(std::llround(static_cast<double>(v) * steps));
-}
-
-// Reading: each step either gives its value or returns the error from the enclosing function.
-#define READ(var, expr)                       \
-  auto var##_r = (expr);                      \
-  if (!var##_r) return fail(var##_r.error()); \
-  auto var = *var##_r
-
-Result<PrefValue> getValue(ByteReader& r) {
-  READ(kind, r.u8("a stored value's kind"));
-  switch (kind) {
-    case 0: {
-      READ(v, r.svarint("a stored number"));
-      if (v < INT32_MIN || v > INT32_MAX) return fail("a stored number out of range");
-      return PrefValue(static_cast<int>(v));
-    }
-    case 1: {
-      READ(v, r.f32("a stored decimal"));
-      return PrefValue(v);
-    }
-    case 2: {
-      READ(v, r.text("a stored text"));
-      return PrefValue(std::move(v));
-    }
-    default:
-      return fail("a stored value of unknown kind " + std::to_string(kind));
-  }
-}
-
-Result<bool> getFlag(ByteReader& r, const char* what) {
-  READ(v, r.u8(what));
-  if (v > 1) return fail(std::string("a bad flag in ") + what);
-  return v == 1;
-}
-
-Result<InputEvent> getEvent(ByteReader& r) {
-  READ(kind, r.u8("an input's kind"));
-  switch (kind) {
-    case kKey: {
-      READ(key, r.u8("a key"));
-      if (key > kLastKey) return fail("an unknown key " + std::to_string(key));
-      READ(down, getFlag(r, "a key"));
-      return InputEvent(KeyEvent{static_cast<Key>(key), down});
-    }
-    case kControl: {
-      READ(name, r.text("a control"));
-      READ(down, getFlag(r, "a control"));
-      return InputEvent(ControlEvent{std::move(name), down});
-    }
-    case kPointer: {
-      READ(id, r.svarint("a pointer"));
-      READ(phase, r.u8("a pointer"));
-      if (phase > static_cast<std::uint8_t>(PointerEvent::Phase::Up)) return fail("an unknown pointer phase");
-      READ(x, r.f32("a pointer"));
-      READ(y, r.f32("a pointer"));
-      return InputEvent(PointerEvent{id, static_cast<PointerEvent::Phase>(phase), {x, y}});
-    }
-    case kHost: {
-      READ(text, r.text("a host message"));
-      return InputEvent(HostMessage{std::move(text)});
-    }
-    case kClick: {
-      READ(path, r.text("a click"));
-      return InputEvent(ClickEvent{std::move(path)});
-    }
-    case kPad: {
-      READ(button, r.u8("a gamepad button"));
-      if (button > kLastPadButton) return fail("an unknown gamepad button " + std::to_string(button));
-      READ(down, getFlag(r, "a gamepad button"));
-      return InputEvent(PadEvent{static_cast<PadButton>(button), down});
-    }
-    default:
-      return fail("an input of unknown kind " + std::to_string(kind));
-  }
-}
-
-Result<std::vector<std::pair<std::string, std::string>>> getPairs(ByteReader& r, const char* what) {
-  READ(n, r.count(what));
-  std::vector<std::pair<std::string, std::string>> out;
-  for (std::size_t i = 0; i < n; ++i) {
-    READ(a, r.text(what));
-    READ(b, r.text(what));
-    out.emplace_back(std::move(a), std::move(b));
-  }
-  return out;
-}
-
-Result<std::uint64_t> getU64(ByteReader& r, const char* what) {
-  READ(lo, r.u32le(what));
-  READ(hi, r.u32le(what));
-  return static_cast<std::uint64_t>(lo) | (static_cast<std::uint64_t>(hi) << 32);
-}
-
-Result<void> getBody(ByteReader& r, std::uint8_t format, Replay& out) {
-  READ(scene, r.text("the scene"));
-  out.scene = std::move(scene);
-  READ(seed, r.varint("the seed"));
-  out.seed = seed;
-  READ(today, r.text("the date"));
-  out.today = std::move(today);
-  READ(sw, r.f32("the screen size"));
-  READ(sh, r.f32("the screen size"));
-  out.screen = {sw, sh};
-  READ(scale, r.f32("the time scale"));
-  if (!std::isfinite(scale) || scale < 0) return fail("a bad time scale");
-  out.timeScale = scale;
-  READ(context, getPairs(r, "the game's context"));
-  out.context = std::map<std::string, std::string>(context.begin(), context.end());
-  READ(prefCount, r.count("the store"));
-  for (std::size_t i = 0; i < prefCount; ++i) {
-    READ(key, r.text("a store key"));
-    READ(value, getValue(r));
-    out.prefs.emplace_back(std::move(key), std::move(value));
-  }
-  READ(statics, getPairs(r, "the statics"));
-  out.statics = std::move(statics);
-  READ(kept, getPairs(r, "the kept labels"));
-  out.keptTexts = std::move(kept);
-  READ(rewardCount, r.count("the reward keys"));
-  for (std::size_t i = 0; i < rewardCount; ++i) {
-    READ(key, r.text("a reward key"));
-    out.rewardKeys.push_back(std::move(key));
-  }
-  READ(rootCount, r.count("the kept objects"));
-  for (std::size_t i = 0; i < rootCount; ++i) {
-    READ(name, r.text("a kept object"));
-    out.keptRoots.push_back(std::move(name));
-  }
-  READ(keyCount, r.count("the held keys"));
-  for (std::size_t i = 0; i < keyCount; ++i) {
-    READ(key, r.u8("a held key"));
-    if (key > kLastKey) return fail("an unknown held key");
-    out.held.keys.insert(static_cast<Key>(key));
-  }
-  READ(controlCount, r.count("the held controls"));
-  for (std::size_t i = 0; i < controlCount; ++i) {
-    READ(name, r.text("a held control"));
-    out.held.controls.insert(std::move(name));
-  }
-  READ(pointerCount, r.count("the held pointers"));
-  for (std::size_t i = 0; i < pointerCount; ++i) {
-    READ(id, r.svarint("a held pointer"));
-    READ(x, r.f32("a held pointer"));
-    READ(y, r.f32("a held pointer"));
-    out.held.pointers.push_back({id, {x, y}, false});
-  }
-  if (format >= 2) {
-    READ(padCount, r.count("the held pad buttons"));
-    for (std::size_t i = 0; i < padCount; ++i) {
-      READ(button, r.u8("a held pad button"));
-      if (button > kLastPadButton) return fail("an unknown held pad button");
-      out.held.pads.insert(static_cast<PadButton>(button));
-    }
-  }
-
-  READ(inputCount, r.count("the inputs"));
-  std::uint64_t frame = 0;
-  for (std::size_t i = 0; i < inputCount; ++i) {
-    READ(delta, r.varint("an input's frame"));
-    frame += delta;
-    if (frame > UINT32_MAX) return fail("an input's frame out of range");
-    READ(event, getEvent(r));
-    out.inputs.push_back({static_cast<std::uint32_t>(frame), std::move(event)});
-  }
-  READ(screenCount, r.count("the screen sizes"));
-  frame = 0;
-  for (std::size_t i = 0; i < screenCount; ++i) {
-    READ(delta, r.varint("a screen size's frame"));
-    frame += delta;
-    if (frame > UINT32_MAX) return fail("a screen size's frame out of range");
-    READ(w, r.f32("a screen size"));
-    READ(h, r.f32("a screen size"));
-    out.screens.push_back({static_cast<std::uint32_t>(frame), {w, h}});
-  }
-  READ(interval, r.varint("the pose interval"));
-  if (interval < 1 || interval > 600) return fail("a pose interval out of range");
-  out.poses.interval = static_cast<std::uint32_t>(interval);
-  READ(partCount, r.count("the posed parts"));
-  for (std::size_t i = 0; i < partCount; ++i) {
-    READ(path, r.text("a posed part"));
-    out.poses.parts.push_back(std::move(path));
-  }
-  READ(samples, r.count("the pose samples"));
-  if (partCount == 0 && samples != 0) return fail("pose samples without parts");
-  std::vector<std::int64_t> last(partCount * 3, 0);
-  out.poses.poses.reserve(samples * partCount);
-  for (std::size_t s = 0; s < samples; ++s)
-    for (std::size_t p = 0; p < partCount; ++p) {
-      std::int64_t v[3];
-      for (int k = 0; k < 3; ++k) {
-        READ(d, r.svarint("a pose"));
-        last[p * 3 + k] += d;
-        v[k] = last[p * 3 + k];
-      }
-      out.poses.poses.push_back({static_cast<float>(static_cast<double>(v[0]) / kMetreSteps),
-                                 static_cast<float>(static_cast<double>(v[1]) / kMetreSteps),
-                                 static_cast<float>(static_cast<double>(v[2]) / kDegreeSteps)});
-    }
-
-  READ(frames, r.varint("the run's length"));
-  if (frames > UINT32_MAX) return fail("the run's length out of range");
-  out.frames = static_cast<std::uint32_t>(frames);
-  READ(outcome, r.text("the outcome"));
-  out.outcome = std::move(outcome);
-  READ(seconds, r.f64("the run's time"));
-  out.gameSeconds = seconds;
-  READ(hb, getU64(r, "the end state"));
-  READ(hs, getU64(r, "the end state"));
-  READ(hl, getU64(r, "the end state"));
-  READ(nb, r.varint("the end state"));
-  READ(nk, r.varint("the end state"));
-  READ(nl, r.varint("the end state"));
-  out.endHash = {
-      hb, hs, hl, static_cast<std::uint32_t>(nb), static_cast<std::uint32_t>(nk), static_cast<std::uint32_t>(nl)};
-  return {};
-}
-
-#undef READ
 
 }  // namespace
 
@@ -319,93 +270,16 @@ PoseTrack::Pose PoseTrack::at(std::size_t part, double frame) const {
 }
 
 std::vector<std::uint8_t> encodeReplay(const Replay& rp) {
-  ByteWriter w;
-  w.raw(std::string_view(kMagic, sizeof kMagic));
-  w.u8(kFormat);
-  w.text(rp.gameVersion);
-  w.text(rp.scene);
-  w.varint(rp.seed);
-  w.text(rp.today);
-  w.f32(rp.screen.x);
-  w.f32(rp.screen.y);
-  w.f32(rp.timeScale);
-  w.varint(rp.context.size());
-  for (const auto& [k, v] : rp.context) {
-    w.text(k);
-    w.text(v);
-  }
-  w.varint(rp.prefs.size());
-  for (const auto& [k, v] : rp.prefs) {
-    w.text(k);
-    putValue(w, v);
-  }
-  for (const auto* list : {&rp.statics, &rp.keptTexts}) {
-    w.varint(list->size());
-    for (const auto& [a, b] : *list) {
-      w.text(a);
-      w.text(b);
-    }
-  }
-  for (const auto* list : {&rp.rewardKeys, &rp.keptRoots}) {
-    w.varint(list->size());
-    for (const auto& k : *list) w.text(k);
-  }
-  w.varint(rp.held.keys.size());
-  for (Key k : rp.held.keys) w.u8(static_cast<std::uint8_t>(k));
-  w.varint(rp.held.controls.size());
-  for (const auto& c : rp.held.controls) w.text(c);
-  w.varint(rp.held.pointers.size());
-  for (const auto& p : rp.held.pointers) {
-    w.svarint(p.id);
-    w.f32(p.position.x);
-    w.f32(p.position.y);
-  }
-  w.varint(rp.held.pads.size());
-  for (PadButton b : rp.held.pads) w.u8(static_cast<std::uint8_t>(b));
-
-  w.varint(rp.inputs.size());
-  std::uint32_t frame = 0;
-  for (const auto& in : rp.inputs) {
-    w.varint(in.frame - frame);
-    frame = in.frame;
-    putEvent(w, in.event);
-  }
-  w.varint(rp.screens.size());
-  frame = 0;
-  for (const auto& s : rp.screens) {
-    w.varint(s.frame - frame);
-    frame = s.frame;
-    w.f32(s.size.x);
-    w.f32(s.size.y);
-  }
-  const PoseTrack& track = rp.poses;
-  w.varint(track.interval);
-  w.varint(track.parts.size());
-  for (const auto& p : track.parts) w.text(p);
-  w.varint(track.samples());
-  std::vector<std::int64_t> last(track.parts.size() * 3, 0);
-  for (std::size_t s = 0; s < track.samples(); ++s)
-    for (std::size_t p = 0; p < track.parts.size(); ++p) {
-      const auto& pose = track.poses[s * track.parts.size() + p];
-      const std::int64_t v[3] = {quantize(pose.x, kMetreSteps), quantize(pose.y, kMetreSteps),
-                                 quantize(pose.rotation, kDegreeSteps)};
-      for (int k = 0; k < 3; ++k) {
-        w.svarint(v[k] - last[p * 3 + k]);
-        last[p * 3 + k] = v[k];
-      }
-    }
-
-  w.varint(rp.frames);
-  w.text(rp.outcome);
-  w.f64(rp.gameSeconds);
-  putU64(w, rp.endHash.bodies);
-  putU64(w, rp.endHash.store);
-  putU64(w, rp.endHash.labels);
-  w.varint(rp.endHash.bodyCount);
-  w.varint(rp.endHash.keyCount);
-  w.varint(rp.endHash.labelCount);
-  w.u32le(crc32(w.bytes().data(), w.bytes().size()));
-  return std::move(w.bytes());
+  LayoutWriter w;
+  w.bytes().raw(std::string_view(kMagic, sizeof kMagic));
+  w.bytes().u8(layout::kFormat);
+  w.text(rp.gameVersion, "the game version");
+  layout::startSection(w, rp, layout::kFormat);
+  layout::runSection(w, rp);
+  layout::endSection(w, rp);
+  auto& bytes = w.bytes().bytes();
+  w.bytes().u32le(crc32(bytes.data(), bytes.size()));
+  return std::move(bytes);
 }
 
 Result<Replay> decodeReplay(const std::vector<std::uint8_t>& bytes) {
@@ -413,44 +287,56 @@ Result<Replay> decodeReplay(const std::vector<std::uint8_t>& bytes) {
     return fail("is not a stickdrive replay");
   if (bytes.size() < sizeof kMagic + 1 + 4) return fail("is damaged: it is too short to be a replay");
   const std::uint8_t format = bytes[sizeof kMagic];
-  if (format < kOldestFormat || format > kFormat)
+  if (format < layout::kOldestFormat || format > layout::kFormat)
     return fail("was written in replay format " + std::to_string(format) +
-                ", and this version of stickdrive reads formats " + std::to_string(kOldestFormat) + " to " +
-                std::to_string(kFormat) + " only");
+                ", and this version of stickdrive reads formats " + std::to_string(layout::kOldestFormat) + " to " +
+                std::to_string(layout::kFormat) + " only");
   const std::size_t body = bytes.size() - 4;
   std::uint32_t stored = 0;
   for (int i = 0; i < 4; ++i) stored |= static_cast<std::uint32_t>(bytes[body + i]) << (8 * i);
   if (crc32(bytes.data(), body) != stored) return fail("is damaged: its check sum does not match its contents");
 
-  ByteReader r(bytes.data() + sizeof kMagic + 1, body - sizeof kMagic - 1);
+  LayoutReader r(bytes.data() + sizeof kMagic + 1, body - sizeof kMagic - 1);
   Replay out;
-  auto version = r.text("the game version");
-  if (!version) return fail("is damaged: " + version.error());
-  out.gameVersion = *version;
-  if (auto b = getBody(r, format, out); !b) return fail("is damaged: " + b.error());
-  if (!r.atEnd())
-    return fail("is damaged: " + std::to_string(body - sizeof kMagic - 1 - r.offset()) + " bytes after its end");
+  r.text(out.gameVersion, "the game version");
+  layout::startSection(r, out, format);
+  layout::runSection(r, out);
+  layout::endSection(r, out);
+  if (r.problem()) return fail(*r.problem());
+  if (!r.atEnd()) return fail("is damaged: " + std::to_string(r.left()) + " bytes after its end");
+  if (auto impossible = claimsAnImpossibleRun(out)) return fail(*impossible);
   return out;
 }
 
 Result<Replay> readReplay(const std::filesystem::path& file, const std::string& gameVersion) {
+  const std::string name = clipForMessage(file.string(), 1000);
   std::error_code ec;
   if (!std::filesystem::is_regular_file(file, ec))
-    return fail("cannot read the replay " + file.string() +
+    return fail("cannot read the replay " + name +
                 (std::filesystem::exists(file, ec) ? ": not a file" : ": it does not exist"));
   std::ifstream in(file, std::ios::binary);
-  if (!in) return fail("cannot read the replay " + file.string());
-  std::vector<std::uint8_t> bytes;
+  if (!in) return fail("cannot read the replay " + name);
+  // The magic first, then the size: a foreign or enormous file is refused without reading it.
+  char magic[sizeof kMagic] = {};
+  in.read(magic, sizeof magic);
+  if (in.gcount() != static_cast<std::streamsize>(sizeof magic) || !std::equal(magic, magic + sizeof magic, kMagic))
+    return fail("the file " + name + " is not a stickdrive replay");
+  const auto size = std::filesystem::file_size(file, ec);
+  if (ec) return fail("cannot read the replay " + name + ": " + ec.message());
+  if (size > kLargestReplayBytes)
+    return fail("the file " + name + " is not a replay this game could have written: it holds " + std::to_string(size) +
+                " bytes, and a replay is at most " + std::to_string(kLargestReplayBytes));
+  std::vector<std::uint8_t> bytes(magic, magic + sizeof magic);
   try {
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    bytes.insert(bytes.end(), std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   } catch (const std::exception& e) {
-    return fail("cannot read the replay " + file.string() + ": " + e.what());
+    return fail("cannot read the replay " + name + ": " + e.what());
   }
-  if (in.bad()) return fail("cannot read the replay " + file.string());
+  if (in.bad() || bytes.size() > kLargestReplayBytes) return fail("cannot read the replay " + name);
   auto replay = decodeReplay(bytes);
-  if (!replay) return fail("the file " + file.string() + " " + replay.error());
+  if (!replay) return fail("the file " + name + " " + replay.error());
   if (replay->gameVersion != gameVersion)
-    return fail("the replay " + file.string() + " was recorded by stickdrive " + replay->gameVersion +
+    return fail("the replay " + name + " was recorded by stickdrive " + clipForMessage(replay->gameVersion) +
                 "; this is stickdrive " + gameVersion +
                 ", whose physics or content may differ, so it is not played (it could not be played exactly)");
   return replay;

@@ -5,6 +5,7 @@
 
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
+#include "platform/core/message_text.hpp"
 #include "platform/core/statics.hpp"
 #include "platform/host/host_bridge.hpp"
 #include "platform/physics/rigidbody2d.hpp"
@@ -50,7 +51,7 @@ void writeStatics(const std::vector<std::pair<std::string, std::string>>& values
   for (const auto& [name, text] : values) {
     const auto value = nlohmann::json::parse(text, nullptr, false);
     if (value.is_discarded() || !Statics::write(name, value))
-      Log::line("replay: the static " + name + " could not be set to " + text);
+      Log::line("replay: the static " + clipForMessage(name) + " could not be set to " + clipForMessage(text));
   }
 }
 
@@ -67,12 +68,16 @@ std::string relativePath(const GameObject& root, const GameObject& part) {
 std::string PlayResult::summary() const {
   if (skipped) return "the watcher skipped to the end of the run; not checked";
   if (matched) return "the replayed run ended in its recorded state " + actual.hex();
+  std::string ending;
+  if (!endedAt)
+    ending = "the game did not end the replayed run, recorded as ending in frame " + std::to_string(frames);
+  else if (*endedAt != frames)
+    ending = "it ended in frame " + std::to_string(*endedAt) + ", recorded in frame " + std::to_string(frames);
+  if (actual == expected)
+    return "the replayed run reached its recorded state " + actual.hex() + " but did not end as recorded: " + ending;
   std::string s = "the replayed run did not end in its recorded state: " + actual.hex() + " instead of " +
                   expected.hex() + " (" + expected.differences(actual) + " differ)";
-  if (endedAt && *endedAt != frames)
-    s += "; it ended in frame " + std::to_string(*endedAt) + ", recorded in frame " + std::to_string(frames);
-  else if (!endedAt)
-    s += "; the replayed run did not end";
+  if (!ending.empty()) s += "; " + ending;
   return s;
 }
 
@@ -160,7 +165,7 @@ void ReplaySystem::applyStart(Engine& engine, const Replay& r) {
     }
   }
   for (const auto& name : expected)
-    Log::line("replay: the recording had the kept object \"" + name +
+    Log::line("replay: the recording had the kept object \"" + clipForMessage(name) +
               "\", which this game has not; the replay may differ");
   writeStatics(r.statics);
   std::size_t i = 0;
@@ -179,7 +184,8 @@ void ReplaySystem::applyStart(Engine& engine, const Replay& r) {
     for (const auto& key : r.rewardKeys)
       if (!std::binary_search(have.begin(), have.end(), key) &&
           !(hooks_.restoreReward && hooks_.restoreReward(engine, key)))
-        Log::line("replay: the host reward " + key + " had a callback in the recording and has none here");
+        Log::line("replay: the host reward " + clipForMessage(key) +
+                  " had a callback in the recording and has none here");
   }
   if (hooks_.restoreContext) hooks_.restoreContext(engine, r.context);
   engine.input().restoreHeld(r.held);
@@ -271,10 +277,12 @@ Result<void> ReplaySystem::play(Replay replay, bool sandbox, bool loadNow) {
   if (playing_) return fail("a replay is already playing");
   Engine& engine = engine_;
   if (replay.gameVersion != hooks_.gameVersion)
-    return fail("the replay was recorded by stickdrive " + replay.gameVersion + "; this is stickdrive " +
+    return fail("it was recorded by stickdrive " + clipForMessage(replay.gameVersion) + "; this is stickdrive " +
                 hooks_.gameVersion);
   if (engine.sceneSource() && !engine.sceneSource()->sceneExists(replay.scene))
-    return fail("the replay's scene \"" + replay.scene + "\" does not exist");
+    return fail("its scene \"" + clipForMessage(replay.scene) + "\" does not exist");
+  if (hooks_.whyUnplayable)
+    if (auto why = hooks_.whyUnplayable(replay)) return fail(*why);
   stopRecording();
   current_ = std::move(replay);
   playing_ = true;
@@ -367,7 +375,7 @@ void ReplaySystem::finishPlaying(Engine& engine) {
     engine.app().fixToday(saved_->today);
     saved_.reset();
   }
-  Log::line("replay of " + current_.scene + ": " + result.summary());
+  Log::line("replay of " + clipForMessage(current_.scene) + ": " + result.summary());
   if (onPlayed) onPlayed(result);
 }
 
@@ -449,6 +457,13 @@ void ReplaySystem::sceneLoaded(Engine& engine) {
 
 void ReplaySystem::lateUpdate(Engine& engine) {
   if (!recording_ || endFrame_) return;
+  if (runFrame() >= kLongestRunFrames) {
+    Log::line("replay: the run in " + current_.scene + " has gone on for " + std::to_string(kLongestRunFrames) +
+              " frames, longer than a replay keeps; it is not recorded");
+    stopRecording();
+    current_ = Replay{};
+    return;
+  }
   samplePoses(engine);
   if (auto* ui = engine.system<UiSystem>()) {
     const Vec2 size = ui->screenSize(engine);

@@ -51,6 +51,8 @@ struct ReplayHooks {
   std::function<void(Engine&, const std::map<std::string, std::string>&)> restoreContext;
   // Registers the callback of a host reward the run had but this game lacks; false if it cannot.
   std::function<bool(Engine&, const std::string& rewardKey)> restoreReward;
+  // Why the game cannot play a replay at all (a value it cannot use), or nothing when it can.
+  std::function<std::optional<std::string>(const Replay&)> whyUnplayable;
   // The object whose parts' poses are kept (the vehicle), once it exists.
   std::function<GameObject*(Engine&)> poseSubject;
   // A run has begun (recorded or played), after its scene went live.
@@ -63,7 +65,8 @@ struct PlayResult {
   std::uint32_t frames = 0;
   std::optional<std::uint32_t> endedAt;  // the frame the game ended the run in during the replay
   bool skipped = false;                  // the watcher skipped to the end: not checked
-  // "the replayed run ended in the recorded state 1f2e…" or what differed.
+  // "the replayed run ended in its recorded state 1f2e…" or what differed: the parts of the state,
+  // the frame it ended in, or both.
   std::string summary() const;
 };
 
@@ -98,7 +101,8 @@ class ReplaySystem : public EngineSystem {
 
   // ---- playing ----
   // Starts playing at the end of this frame (or at once between frames: call between frames with
-  // loadNow). sandbox: watching inside a game (see above).
+  // loadNow). sandbox: watching inside a game (see above). A refusal says why in words that follow
+  // "cannot play the replay FILE: ".
   Result<void> play(Replay replay, bool sandbox, bool loadNow = false);
   bool playing() const { return playing_; }
   std::function<void(const PlayResult&)> onPlayed;

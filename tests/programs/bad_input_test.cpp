@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/replay/byte_codec.hpp"
+#include "platform/replay/replay.hpp"
 #include "tests/support/scratch_folder.hpp"
 
 namespace fs = std::filesystem;
@@ -75,6 +77,36 @@ std::string sceneWithPosition(const std::string& position) {
   return R"({"objects": [{"name": "thing", "position": )" + position + "}]}";
 }
 
+// A golden run changed by `change`, as the bytes of a replay file with a good check sum.
+std::string replayFile(const std::function<void(engine::replay::Replay&)>& change) {
+  std::ifstream in(fs::path(STICKDRIVE_GOLDEN_DIR) / "lv20-vehicle1-falls.sdreplay", std::ios::binary);
+  const std::vector<std::uint8_t> golden((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  auto replay = engine::replay::decodeReplay(golden);
+  if (!replay) return "the golden run does not read: " + replay.error();
+  change(*replay);
+  const auto bytes = engine::replay::encodeReplay(*replay);
+  return std::string(bytes.begin(), bytes.end());
+}
+
+// The same, with every pose difference that encodes `marker` metres replaced by the raw signed
+// difference `delta` (in millimetres), and the check sum made right again: values no writer makes.
+std::string replayWithPoseDelta(float marker, std::int64_t delta) {
+  std::string file = replayFile([&](engine::replay::Replay& r) {
+    for (std::size_t i = 0; i < r.poses.poses.size(); ++i) r.poses.poses[i].x = marker * static_cast<float>(i + 1);
+  });
+  engine::replay::ByteWriter from, to;
+  from.svarint(static_cast<std::int64_t>(std::llround(marker * 1000)));
+  to.svarint(delta);
+  file.resize(file.size() - 4);
+  const std::string pattern(from.bytes().begin(), from.bytes().end()), with(to.bytes().begin(), to.bytes().end());
+  file = replaceAll(file, pattern, with);
+  const std::uint32_t crc = engine::replay::crc32(reinterpret_cast<const std::uint8_t*>(file.data()), file.size());
+  for (int i = 0; i < 4; ++i) file.push_back(static_cast<char>(crc >> (8 * i)));
+  return file;
+}
+
+const std::string kReplay = "--headless --data-dir {dir}/data --replay {dir}/run.sdreplay";
+
 struct BadInput {
   const char* name;
   std::map<std::string, std::string> files;  // written into the scratch folder
@@ -82,6 +114,7 @@ struct BadInput {
   int status;                                // the exit status expected
   std::vector<std::string> said;             // each must appear in the output
   std::string program = STICKDRIVE_BINARY;
+  std::string before = "";  // a shell command run first, in the scratch folder ({dir} as above)
 };
 
 std::ostream& operator<<(std::ostream& out, const BadInput& c) {
@@ -166,6 +199,49 @@ std::vector<BadInput> badInputs() {
        1,
        {"none.sdreplay: it does not exist"}},
       {"ReplayThatIsAFolder", {}, "--headless --data-dir {dir}/data --replay {dir}", 1, {": not a file"}},
+      // Replays a player may be sent: each refusal names the file and escapes what it quotes.
+      {"ReplayGrantingANumberNoCoinPackHas",
+       {{"run.sdreplay", replayFile([](auto& r) { r.rewardKeys = {"RewardGetCoin99999999999"}; })}},
+       kReplay,
+       1,
+       {"run.sdreplay", "RewardGetCoin99999999999", "names no coin pack"}},
+      {"ReplayClaimingFourBillionFrames",
+       {{"run.sdreplay", replayFile([](auto& r) { r.frames = 4294967295u; })}},
+       kReplay,
+       1,
+       {"run.sdreplay", "4294967295 frames, longer than any the game records"}},
+      {"ReplayClaimingMoreFramesThanItsPosesCover",
+       {{"run.sdreplay", replayFile([](auto& r) { r.frames = 500000; })}},
+       kReplay,
+       1,
+       {"run.sdreplay", "claims a run of 500000 frames but holds its poses for"}},
+      {"ReplayWithPosesThatOverflowWhenAdded",
+       {{"run.sdreplay", replayWithPoseDelta(123.456f, std::int64_t(1) << 62)}},
+       kReplay,
+       1,
+       {"run.sdreplay", "a pose out of range", "more than 100000 from the origin"}},
+      {"ReplayOfAGigabyte",
+       {},
+       kReplay,
+       1,
+       {"run.sdreplay", "holds 1073741824 bytes"},
+       STICKDRIVE_BINARY,
+       "printf STKDRPLY > {dir}/run.sdreplay && truncate -s 1G {dir}/run.sdreplay"},
+      {"ReplayOfASceneThatDoesNotExist",
+       {{"run.sdreplay", replayFile([](auto& r) { r.scene = "lr1"; })}},
+       kReplay,
+       1,
+       {"run.sdreplay", "\"lr1\" does not exist"}},
+      {"ReplayOfASceneNamedWithANulByte",
+       {{"run.sdreplay", replayFile([](auto& r) {
+           r.scene = std::string(
+               "lv\0"
+               "1",
+               4);
+         })}},
+       kReplay,
+       1,
+       {"run.sdreplay", "\"lv\\x001\""}},
       {"ContentFolderWithoutScenes", {{"resources/x.json", R"({"name": "x"})"}}, kCheck, 2, {"holds no scenes"}},
       // The driver and the screenshot.
       {"ScreenshotToAFullDisk",
@@ -253,12 +329,16 @@ TEST_P(ProgramRefuses, WithAClearErrorAndNoCrash) {
   const BadInput& c = GetParam();
   ScratchFolder scratch("bad-input");
   for (auto& [file, text] : c.files) scratch.write(file, text);
+  if (!c.before.empty()) {
+    ASSERT_EQ(std::system(replaceAll(c.before, "{dir}", scratch.path().string()).c_str()), 0) << c.before;
+  }
   const std::string args = replaceAll(c.arguments, "{dir}", scratch.path().string());
   const ProgramRun r = shell(c.program + " " + args);
   EXPECT_EQ(r.status, c.status) << r.output.substr(0, 4000);
   for (const std::string& part : c.said)
     EXPECT_NE(r.output.find(part), std::string::npos) << part << "\n" << r.output.substr(0, 4000);
   EXPECT_LT(r.output.size(), 64u * 1024) << "a bad file is one error, not megabytes of them";
+  EXPECT_EQ(r.output.find('\0'), std::string::npos) << "what is quoted is escaped";
 }
 
 INSTANTIATE_TEST_SUITE_P(BadInputs, ProgramRefuses, ::testing::ValuesIn(badInputs()),

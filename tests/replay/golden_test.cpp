@@ -2,6 +2,8 @@
 // game of this version, ends in exactly its recorded state. When a change to physics or content is
 // meant, `stickdrive-golden` records them again and says which changed.
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "tests/replay/replay_support.hpp"
 #include "tools/golden/golden_runs.hpp"
@@ -24,6 +26,23 @@ TEST(GoldenRuns, EveryScriptHasItsReplayAndTheyCoverWinsFailsAndAPause) {
   }
   EXPECT_GE(wins, 3);
   EXPECT_GE(fails, 1);
+}
+
+// Reading and writing walk one description of the file: every committed run reads, and written again
+// in the current format it reads back into the same file, byte for byte.
+TEST(GoldenRuns, EachFileReadsAndWritesBackTheSame) {
+  for (const auto& name : golden::scriptNames(kFolder)) {
+    std::ifstream in(kFolder / (name + ".sdreplay"), std::ios::binary);
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto run = engine::replay::decodeReplay(bytes);
+    ASSERT_TRUE(run.ok()) << name << ": " << run.error();
+    const auto written = engine::replay::encodeReplay(*run);
+    auto again = engine::replay::decodeReplay(written);
+    ASSERT_TRUE(again.ok()) << name << ": " << again.error();
+    EXPECT_EQ(engine::replay::encodeReplay(*again), written) << name;
+    EXPECT_EQ(again->inputs.size(), run->inputs.size()) << name;
+    EXPECT_EQ(again->poses.poses.size(), run->poses.poses.size()) << name;
+  }
 }
 
 class GoldenRun : public ::testing::TestWithParam<std::string> {};

@@ -291,6 +291,7 @@ engine::replay::Replay smallReplay() {
               {300, engine::ClickEvent{"HUD/btnPause"}},
               {301, engine::PadEvent{engine::PadButton::Start, true}}};
   r.screens = {{1, {1280, 720}}, {40, {800, 600}}};
+  r.poses.interval = 150;  // two samples, at frames 1 and 151, cover the 301 frames
   r.poses.parts = {"", "backWheel"};
   r.poses.poses = {{1, 2, 3}, {4, 5, 179}, {1.5f, 2.5f, -179}, {4, 5, 181}};
   r.frames = 301;
@@ -327,12 +328,35 @@ TEST(ReplayFiles, EverythingComesBackAsItWasWritten) {
   EXPECT_EQ(std::get<engine::PadEvent>(r.inputs[5].event).button, engine::PadButton::Start);
   EXPECT_EQ(r.screens.size(), 2u);
   EXPECT_EQ(r.poses.parts, original.poses.parts);
-  EXPECT_FLOAT_EQ(r.poses.at(1, 2).rotation, 180) << "halfway between 179 and 181";
-  EXPECT_FLOAT_EQ(r.poses.at(0, 2).rotation, 3 + (-179 - 3 + 360) * 0.5f) << "halfway from 3 to -179, the short way";
+  EXPECT_FLOAT_EQ(r.poses.at(1, 76).rotation, 180) << "halfway between 179 and 181";
+  EXPECT_FLOAT_EQ(r.poses.at(0, 76).rotation, 3 + (-179 - 3 + 360) * 0.5f) << "halfway from 3 to -179, the short way";
   EXPECT_FLOAT_EQ(r.poses.at(0, 1000).x, 1.5f) << "past the end it stays at the last pose";
   EXPECT_EQ(r.frames, 301u);
   EXPECT_EQ(r.endHash, original.endHash);
   EXPECT_EQ(r.endHash.labelCount, 60u);
+}
+
+// A replay that reached its recorded state but ended elsewhere, or not at all, says that, not
+// "X instead of X ( differ)".
+TEST(ReplayResults, SayTruthfullyWhatDiffered) {
+  engine::replay::PlayResult same;
+  same.expected = same.actual = {1, 2, 3, 4, 5, 6};
+  same.frames = 1000000;
+  const std::string neverEnded = same.summary();
+  EXPECT_NE(neverEnded.find("reached its recorded state " + same.actual.hex()), std::string::npos) << neverEnded;
+  EXPECT_NE(neverEnded.find("the game did not end the replayed run, recorded as ending in frame 1000000"),
+            std::string::npos)
+      << neverEnded;
+  EXPECT_EQ(neverEnded.find("instead of"), std::string::npos) << neverEnded;
+  same.endedAt = 999;
+  EXPECT_NE(same.summary().find("it ended in frame 999, recorded in frame 1000000"), std::string::npos)
+      << same.summary();
+
+  engine::replay::PlayResult other = same;
+  other.actual.store = 7;
+  other.endedAt = 1000000;
+  EXPECT_NE(other.summary().find("(store differ)"), std::string::npos) << other.summary();
+  EXPECT_EQ(other.summary().find("ended in frame"), std::string::npos) << other.summary();
 }
 
 class ReplayFileErrors : public ::testing::Test {
