@@ -14,4 +14,9 @@ void registerGameComponents(engine::ComponentRegistry& registry) {
   registerTargetsComponents(registry);
   registerMenusComponents(registry);
   registerServicesComponents(registry);
+  // The match controllers and the screens' controllers run the scene they are in: a second copy would
+  // run it again (a thousand of them make a frame take seconds).
+  for (const char* single : {"GameControler", "GameControlerKiller", "Menucontroler", "ShopControler",
+                             "ShopFreeControler", "LevelSelectControler", "SoundControler", "InitScripts"})
+    registry.setOnePerScene(single);
 }

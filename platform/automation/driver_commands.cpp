@@ -6,6 +6,7 @@
 #include "platform/content/component_registry.hpp"
 #include "platform/core/message_text.hpp"
 #include "platform/core/statics.hpp"
+#include "platform/core/world_limits.hpp"
 #include "platform/physics/collider2d.hpp"
 #include "platform/physics/physics_world.hpp"
 #include "platform/physics/rigidbody2d.hpp"
@@ -180,6 +181,10 @@ void Driver::addPhysicsCommands() {
     auto y = parseFloat(a.words[n - 1], "Y");
     if (!x) return fail(x.error());
     if (!y) return fail(y.error());
+    if (std::fabs(*x) > kWorldReach || std::fabs(*y) > kWorldReach)
+      return fail("teleport to " + clipForMessage(a.words[n - 2]) + " " + clipForMessage(a.words[n - 1]) +
+                  ": beyond what the world holds (at most " + std::to_string(static_cast<int>(kWorldReach)) +
+                  " either way)");
     std::string path = a.words[0];
     for (std::size_t i = 1; i + 2 < n; ++i) path += " " + a.words[i];
     GameObject* o = runtime_.engine().findByPath(path);

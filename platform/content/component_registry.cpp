@@ -41,6 +41,13 @@ ComponentType& ComponentRegistry::insert(std::string name, std::type_index cppTy
   return ref;
 }
 
+bool ComponentRegistry::setOnePerScene(std::string_view name) {
+  auto it = byName_.find(name);
+  if (it == byName_.end()) return false;
+  it->second->onePerScene = true;
+  return true;
+}
+
 const ComponentType* ComponentRegistry::find(std::string_view name) const {
   auto it = byName_.find(name);
   return it == byName_.end() ? nullptr : it->second.get();

@@ -44,6 +44,8 @@ struct ComponentType {
   std::vector<MethodSpec> methods;
   // Checks the fields together once they are all read (values that depend on each other).
   std::function<Result<void>(const Component&)> check;
+  // The game runs one of these per scene (a match controller, say): a file holding two is refused.
+  bool onePerScene = false;
 
   const FieldSpec* field(std::string_view fieldName) const;
   const MethodSpec* method(std::string_view methodName) const;
@@ -79,6 +81,8 @@ class ComponentRegistry {
     return find(std::type_index(typeid(T)));
   }
   std::vector<const ComponentType*> all() const;
+  // Marks a registered type as one per scene; false when no type has the name.
+  bool setOnePerScene(std::string_view name);
 
   // Makes a component of a registered type, tagged with its type.
   std::shared_ptr<Component> create(const ComponentType& type) const;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "platform/core/engine.hpp"
@@ -21,6 +22,27 @@ constexpr int kMaxNesting = 256;
 // One scene or template builds at most this many objects: the largest level has a few thousand, and a
 // template that fans out into copies of copies must end with an error, not an hour later.
 constexpr std::size_t kMaxObjectsPerBuild = 200'000;
+// The largest object of the game carries a dozen components.
+constexpr std::size_t kMaxComponentsPerObject = 64;
+
+// A second component of a type the game runs once per scene: one error per type, naming two holders.
+void findRepeatedSingles(const std::vector<GameObject*>& roots, const BuildContext& ctx,
+                         std::vector<std::string>& errors) {
+  std::map<const ComponentType*, std::vector<std::string>> holders;
+  std::vector<const GameObject*> open(roots.begin(), roots.end());
+  while (!open.empty()) {
+    const GameObject* o = open.back();
+    open.pop_back();
+    for (const auto& c : o->components())
+      if (const ComponentType* type = c->type(); type && type->onePerScene) holders[type].push_back(o->path());
+    for (const auto& child : o->children()) open.push_back(child.get());
+  }
+  for (const auto& [type, paths] : holders)
+    if (paths.size() > 1)
+      errors.push_back(ctx.file() + ": " + std::to_string(paths.size()) + " " + type->name + " components (on \"" +
+                       clipForMessage(paths[0]) + "\" and \"" + clipForMessage(paths[1]) +
+                       "\"...), and the game runs one per scene");
+}
 
 std::string joinErrors(const std::vector<std::string>& errors) {
   std::string out;
@@ -130,6 +152,11 @@ void ContentLibrary::buildComponents(const json& list, GameObject& object, Build
     errors.push_back(ctx.error("\"components\" must be an array, got " + describe(list)));
     return;
   }
+  if (list.size() > kMaxComponentsPerObject) {
+    errors.push_back(ctx.error("an object has " + std::to_string(list.size()) + " components, more than the " +
+                               std::to_string(kMaxComponentsPerObject) + " one object may carry"));
+    return;
+  }
   for (std::size_t i = 0; i < list.size(); ++i) {
     const json& desc = list[i];
     const std::string where = pointer + "/components/" + std::to_string(i);
@@ -205,6 +232,8 @@ Result<std::shared_ptr<GameObject>> ContentLibrary::buildObject(const json& desc
   } else {
     if (!desc.contains("name") || !desc["name"].is_string() || desc["name"].get<std::string>().empty())
       return fail(ctx.error("an object needs a \"name\" string"));
+    if (auto r = checkLength(desc["name"].get_ref<const std::string&>(), kLongestName, "a name"); !r)
+      return fail(ctx.error(r.error()));
     object = std::make_shared<GameObject>(ctx.engine(), desc["name"].get<std::string>());
   }
   if (parent) {
@@ -222,8 +251,17 @@ Result<std::shared_ptr<GameObject>> ContentLibrary::buildObject(const json& desc
     }
     return true;
   };
-  if (std::string name; readInto("name", name)) object->setName(name);
-  if (std::string tag; readInto("tag", tag)) object->setTag(tag);
+  // Names and tags go into every path and message below this object: a long one is refused whole.
+  auto readLabel = [&](const char* key, const char* what, auto set) {
+    std::string text;
+    if (!readInto(key, text)) return;
+    if (auto r = checkLength(text, kLongestName, what); !r)
+      errors.push_back(ctx.error(r.error()));
+    else
+      set(text);
+  };
+  readLabel("name", "a name", [&](const std::string& name) { object->setName(name); });
+  readLabel("tag", "a tag", [&](const std::string& tag) { object->setTag(tag); });
   if (bool active = true; readInto("active", active)) object->activeSelf_ = active;
   if (Vec3 p; readInto("position", p)) object->setLocalPosition(p);
   if (float r = 0; readInto("rotation", r)) object->setLocalRotation(r);
@@ -283,7 +321,12 @@ Result<std::shared_ptr<GameObject>> ContentLibrary::buildTemplate(Engine& engine
   beginBuild();
   std::vector<std::string> errors;
   auto built = buildTemplateInto(path, none);
-  if (!built) errors.push_back(built.error());
+  if (!built) {
+    errors.push_back(built.error());
+  } else if (!abort_) {
+    const BuildContext file(engine, *this, "resources/" + path + ".json");
+    findRepeatedSingles({built->get()}, file, errors);
+  }
   if (auto r = endBuild("resources/" + path + ".json", errors); !r) return fail(r.error());
   return built;
 }
@@ -313,7 +356,12 @@ Result<std::vector<std::shared_ptr<GameObject>>> ContentLibrary::buildScene(Engi
     ctx.addRoot(root->get());
     roots.push_back(std::move(root).value());
   }
-  if (!abort_) ctx.link(errors);
+  if (!abort_) {
+    ctx.link(errors);
+    std::vector<GameObject*> built;
+    for (const auto& root : roots) built.push_back(root.get());
+    findRepeatedSingles(built, ctx, errors);
+  }
   if (auto r = endBuild(relative.generic_string(), errors); !r) return fail(r.error());
   return roots;
 }

@@ -37,17 +37,33 @@ Error wrongKind(const char* expected, const json& got) {
   return fail(std::string("expected ") + expected + ", got " + describe(got));
 }
 
+Result<void> checkLength(const std::string& text, std::size_t limit, const char* what) {
+  if (text.size() <= limit) return {};
+  return fail(std::string(what) + " of " + std::to_string(text.size()) + " bytes, longer than the " +
+              std::to_string(limit) + " it may hold: " + shown(json(text.substr(0, 60))));
+}
+
+Result<float> readWorldNumber(const json& j, float bound, const char* what) {
+  if (!j.is_number()) return wrongKind(what, j);
+  // A float field takes only what a float holds (1e300 would become infinity), and only what the world
+  // holds (1e30 is a float, but Box2D cannot work with it).
+  const double v = j.get<double>();
+  if (!std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max())
+    return fail(std::string("expected ") + what + ", got " + shown(j) + ", out of the range of a float");
+  if (std::fabs(v) > bound)
+    return fail(std::string("expected ") + what + ", got " + shown(j) + ", beyond what the world holds (at most " +
+                shown(json(bound)) + " either way)");
+  return static_cast<float>(v);
+}
+
 namespace {
 Result<void> readNumbers(const json& j, float* out, std::size_t minCount, std::size_t maxCount, const char* kind) {
   if (!j.is_array() || j.size() < minCount || j.size() > maxCount) return wrongKind(kind, j);
   for (std::size_t i = 0; i < j.size(); ++i) {
     if (!j[i].is_number()) return wrongKind(kind, j);
-    // A float field takes only what a float holds: 1e300 would become infinity and break physics later.
-    const double v = j[i].get<double>();
-    if (!std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max())
-      return fail(std::string("expected ") + kind + ", got " + shown(j[i]) + " at [" + std::to_string(i) +
-                  "], out of the range of a float");
-    out[i] = static_cast<float>(v);
+    auto v = readWorldNumber(j[i], kWorldReach, kind);
+    if (!v) return fail(v.error() + " at [" + std::to_string(i) + "]");
+    out[i] = *v;
   }
   return {};
 }

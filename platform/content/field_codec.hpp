@@ -17,6 +17,7 @@
 #include "platform/core/math.hpp"
 #include "platform/core/ref.hpp"
 #include "platform/core/result.hpp"
+#include "platform/core/world_limits.hpp"
 
 namespace engine {
 
@@ -60,6 +61,14 @@ struct EnumNames;
 // A short description of a JSON value for error messages: `the string "fast"`, `an array`.
 std::string describe(const json& j);
 Error wrongKind(const char* expected, const json& got);
+// A number for the world: a float within `bound` either way (see world_limits.hpp).
+Result<float> readWorldNumber(const json& j, float bound, const char* what);
+
+// The longest text content may give a field, and the longest name or tag of an object: generous for
+// any label or title, small enough that a runaway file is one error, not gigabytes of them.
+inline constexpr std::size_t kLongestText = 16 * 1024;
+inline constexpr std::size_t kLongestName = 256;
+Result<void> checkLength(const std::string& text, std::size_t limit, const char* what);
 
 template <class V, class Enable = void>
 struct FieldCodec;
@@ -84,11 +93,9 @@ template <>
 struct FieldCodec<float> {
   static const char* kind() { return "a number"; }
   static Result<void> read(const json& j, float& out, BuildContext&) {
-    if (!j.is_number()) return wrongKind(kind(), j);
-    const double v = j.get<double>();
-    if (!std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max())
-      return fail(describe(j) + " is out of the range of a float");
-    out = static_cast<float>(v);
+    auto v = readWorldNumber(j, kWorldMagnitude, kind());
+    if (!v) return fail(v.error());
+    out = *v;
     return {};
   }
   static json write(float v) { return v; }
@@ -110,6 +117,7 @@ struct FieldCodec<std::string> {
   static const char* kind() { return "a string"; }
   static Result<void> read(const json& j, std::string& out, BuildContext&) {
     if (!j.is_string()) return wrongKind(kind(), j);
+    if (auto r = checkLength(j.get_ref<const std::string&>(), kLongestText, "a text"); !r) return r;
     out = j.get<std::string>();
     return {};
   }
