@@ -371,6 +371,29 @@ std::vector<BadInput> badInputs() {
        1,
        {"\"decorations\" has 401 entries"},
        LEVELGEN_BINARY},
+      // Crowds a description can ask for: past the caps a level plays slower than real time.
+      {"MapWithTenGroupsOfStickmenAtOneSpot",
+       {{"levels/map1.json",
+         R"({"length": 200, "features": [{"type": "flat", "length": 150}], "arena": [)" +
+             replaceAll(std::string(9, '.'), ".", R"({"type": "stickmen", "at": 30, "count": 12},)") +
+             R"({"type": "stickmen", "at": 30, "count": 12}]})"},
+        {"levels/arenaframe.json", R"({"objects": []})"}},
+       "--content {dir} --check",
+       1,
+       {"map1.json", "120 stickmen within 20 m of road from 30 m, more than the 24 a stretch of 20 m may hold"},
+       LEVELGEN_BINARY},
+      {"MapWithBombFieldsAndStickmenAtOneSpot",
+       {{"levels/map1.json", R"({"length": 200, "features": [{"type": "flat", "length": 150}], "arena": [)" +
+                                 replaceAll(std::string(20, '.'), ".",
+                                            R"({"type": "bombs", "at": 50, "count": 8, "spacing": 1},)"
+                                            R"({"type": "stickmen", "at": 50, "count": 12},)") +
+                                 R"({"type": "coins", "at": 50}]})"},
+        {"levels/arenaframe.json", R"({"objects": []})"}},
+       "--content {dir} --check",
+       1,
+       {"map1.json", "160 bombs within 20 m", "more than the 8 a stretch", "240 stickmen within 20 m",
+        "160 bombs in the level, more than the 60 a level may hold"},
+       LEVELGEN_BINARY},
       {"LevelDecorationsPlacingTooManyObjects",
        {{"levels/lv1.json", R"({"length": 5000, "features": [], "decorations": [)" +
                                 replaceAll(std::string(10, '.'), ".", R"({"type": "tree", "every": 2},)") +

@@ -8,6 +8,8 @@
 #include <set>
 #include <sstream>
 
+#include "tools/levelgen/level_crowding.hpp"
+
 namespace levelgen {
 
 using nlohmann::json;
@@ -512,6 +514,7 @@ engine::Result<LevelDescription> parseLevel(const json& doc, const std::string& 
       if (const ArenaItem& a = level.arena[i]; a.at + a.span() > level.length - 1)
         errors.push_back(where + ": arena[" + std::to_string(i) + "] (" + arenaItemName(a.type) + ") reaches " +
                          number(a.at + a.span()) + ", past the far wall at " + number(level.length));
+    for (auto& crowded : crowdingProblems(level, where)) errors.push_back(std::move(crowded));
   }
   if (!errors.empty()) {
     std::string all;
