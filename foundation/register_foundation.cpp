@@ -15,5 +15,8 @@ void registerFoundationComponents(engine::ComponentRegistry& registry) {
   notices.damagedAtStart = "存档文件已损坏，已另存备份并重新开始";
   notices.damagedWhilePlaying = "存档文件已损坏，已另存备份，进度已存入新文件";
   notices.advertsUnavailable = "这里无法观看广告";
+  notices.cannotSave = "进度暂时无法保存（磁盘可能已满）";
+  notices.cannotSaveHere = "此处无法保存进度：存档只能读取";
+  notices.unreadableKept = "部分存档无法读取，已另存备份";
   registry.bind<DeleteAllData, UICompatibility, SoundBank, MusicHolder>();
 }

@@ -38,6 +38,9 @@ std::unique_ptr<HostTransport> makeDriverHostTransport(EventStream& events) {
 
 Driver::Driver(Runtime& runtime, EventStream& events) : runtime_(runtime), events_(events) {
   Engine& e = runtime_.engine();
+  // What was said before the driver listened (the store's news at start) comes first.
+  for (const std::string& line : runtime_.startWarnings())
+    events_.event("log", {{"text", line}, {"level", Log::levelName(Log::Level::Warning)}});
   logSink_ = Log::addSink([this](Log::Level level, std::string_view line) {
     events_.event("log", {{"text", std::string(line)}, {"level", Log::levelName(level)}});
   });

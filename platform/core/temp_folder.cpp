@@ -1,8 +1,11 @@
 #include "platform/core/temp_folder.hpp"
 
+#include <signal.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 #include <string>
 
@@ -32,6 +35,32 @@ Result<TempFolder> TempFolder::make(std::string_view label, const fs::path& pare
   if (::mkdtemp(pattern.data()) == nullptr)
     return fail("cannot make a scratch folder in " + where.string() + ": " + std::strerror(errno));
   return TempFolder(fs::path(pattern));
+}
+
+Result<TempFolder> TempFolder::makeOwned(std::string_view label) {
+  return make(std::string(label) + "-" + std::to_string(::getpid()));
+}
+
+void TempFolder::removeAbandoned(std::string_view label, const fs::path& parent) {
+  std::error_code ec;
+  const fs::path where = parent.empty() ? fs::temp_directory_path(ec) : parent;
+  if (ec) return;
+  const std::string prefix = "stickdrive-" + safeLabel(label) + "-";
+  for (auto it = fs::directory_iterator(where, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    // "<prefix><pid>-" and the six characters mkdtemp chose, and nothing else.
+    if (name.rfind(prefix, 0) != 0) continue;
+    const char* start = name.data() + prefix.size();
+    const char* end = name.data() + name.size();
+    long pid = 0;
+    const auto [afterPid, error] = std::from_chars(start, end, pid);
+    if (error != std::errc() || afterPid == start || pid <= 0 || end - afterPid != 7 || *afterPid != '-') continue;
+    std::error_code kind;
+    if (!it->is_directory(kind) || it->is_symlink(kind)) continue;
+    // A process that exists (even another user's) keeps its folder.
+    if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+    TempFolder abandoned(it->path());  // removed as it goes
+  }
 }
 
 TempFolder::TempFolder(TempFolder&& other) noexcept : path_(std::move(other.path_)) {

@@ -15,6 +15,12 @@ class TempFolder {
  public:
   // Makes "stickdrive-<label>-XXXXXX" in `parent`, or in the system's temporary folder when none is given.
   static Result<TempFolder> make(std::string_view label, const std::filesystem::path& parent = {});
+  // The same in the system's temporary folder, named also after this process
+  // ("stickdrive-<label>-<pid>-XXXXXX"): one that a killed process left behind is found by
+  // removeAbandoned(label) at a later start.
+  static Result<TempFolder> makeOwned(std::string_view label);
+  // Removes the folders makeOwned(label) made for processes that no longer exist.
+  static void removeAbandoned(std::string_view label, const std::filesystem::path& parent = {});
 
   TempFolder(TempFolder&& other) noexcept;
   TempFolder& operator=(TempFolder&& other) noexcept;

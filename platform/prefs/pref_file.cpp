@@ -2,13 +2,18 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <ctime>
+#include <fstream>
 #include <limits>
+#include <optional>
 #include <system_error>
+
+#include "platform/core/temp_folder.hpp"
 
 namespace engine::prefs {
 
@@ -214,8 +219,9 @@ std::string utcStamp() {
   return text;
 }
 
-// Everything about the path that SQLite would report poorly or not at all.
-Result<void> checkPath(const std::filesystem::path& file) {
+// Everything about the path that SQLite would report poorly or not at all. A folder where the file
+// should be is in the way like a damaged file: it is moved aside the same way.
+Result<void> checkPath(const std::filesystem::path& file, bool& damaged) {
   if (file.empty()) return fail("no file name given");
   std::error_code ec;
   std::filesystem::path folder = file.parent_path();
@@ -223,7 +229,10 @@ Result<void> checkPath(const std::filesystem::path& file) {
     std::filesystem::create_directories(folder, ec);
     if (ec) return fail("cannot create the folder " + folder.string() + ": " + ec.message());
   }
-  if (std::filesystem::is_directory(file, ec)) return fail("is a folder, not a file");
+  if (std::filesystem::is_directory(file, ec)) {
+    damaged = true;
+    return fail("is a folder, not a file");
+  }
   if (!std::filesystem::exists(file, ec)) {
     // SQLite would report only its read-only retry ("no such file"), not why creating failed.
     std::filesystem::path where = folder.empty() ? std::filesystem::path(".") : folder;
@@ -233,6 +242,48 @@ Result<void> checkPath(const std::filesystem::path& file) {
     }
   }
   return {};
+}
+
+// The header every rollback journal begins with.
+constexpr unsigned char kJournalMagic[8] = {0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 0x63, 0xd7};
+
+std::filesystem::path journalOf(const std::filesystem::path& file) {
+  return file.string() + "-journal";
+}
+
+// The first bytes of the journal beside the file (none when there is none).
+std::string journalStart(const std::filesystem::path& file) {
+  std::ifstream in(journalOf(file), std::ios::binary);
+  char start[sizeof kJournalMagic] = {};
+  in.read(start, sizeof start);
+  return std::string(start, static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+}
+
+bool isJournalHeader(const std::string& start) {
+  return start.size() == sizeof kJournalMagic && std::memcmp(start.data(), kJournalMagic, sizeof kJournalMagic) == 0;
+}
+
+// SQLite plays a journal back when its first byte is set (a finished one is emptied or zeroed).
+bool hasHotJournal(const std::filesystem::path& file) {
+  return isJournalHeader(journalStart(file));
+}
+
+// A journal that is no journal at all (another program's leftovers, a damaged disk) would keep the
+// game out for ever: SQLite insists on playing it back and fails. The store, which writes through
+// its log, never leaves one; it is moved aside as a damaged file's would be.
+std::optional<std::string> setAsideStrayJournal(const std::filesystem::path& file) {
+  const std::string start = journalStart(file);
+  if (start.empty() || start[0] == 0 || isJournalHeader(start)) return std::nullopt;
+  std::string base = file.string() + ".damaged-" + utcStamp();
+  std::filesystem::path target = base + "-journal";
+  std::error_code ec;
+  for (int n = 2; std::filesystem::exists(target, ec); ++n) target = base + "-" + std::to_string(n) + "-journal";
+  std::filesystem::rename(journalOf(file), target, ec);
+  if (ec)
+    return "its journal " + journalOf(file).string() + " is not one SQLite can use and cannot be moved aside (" +
+           ec.message() + ")";
+  return "its journal " + journalOf(file).string() + " is not one SQLite can use; it was moved aside as " +
+         target.string();
 }
 
 }  // namespace
@@ -257,6 +308,7 @@ const char* kindName(std::size_t kind) {
 }
 
 void PendingWrites::add(const Batch& batch) {
+  keepCopyFirst = keepCopyFirst || batch.keepCopyFirst;
   if (batch.clearFirst) {
     values.clear();
     clearFirst = true;
@@ -272,11 +324,15 @@ void PendingWrites::add(const Batch& batch) {
 
 Result<OpenedFile> openFile(const std::filesystem::path& file, bool& damaged) {
   damaged = false;
-  if (auto r = checkPath(file); !r) return fail(r.error());
-  if (auto r = validateExisting(file, damaged); !r) return fail(r.error());
+  if (auto r = checkPath(file, damaged); !r) return fail(r.error());
+  OpenedFile opened;
+  if (auto journal = setAsideStrayJournal(file)) opened.warnings.push_back(*journal);
+  // A journal SQLite will play back needs a connection that may write.
+  if (!hasHotJournal(file))
+    if (auto r = validateExisting(file, damaged); !r) return fail(r.error());
   auto db = sqlite::openReadWrite(file);
   if (!db) return fail("cannot be opened: " + db.error());
-  OpenedFile opened{std::move(db).value(), {}, {}};
+  opened.db = std::move(db).value();
   sqlite3* raw = opened.db.get();
   if (sqlite3_db_readonly(raw, "main") == 1) return fail("cannot be written (it is read-only)");
   sqlite3_busy_timeout(raw, kOpenBusyTimeoutMs);
@@ -326,6 +382,7 @@ Result<OpenedFile> openFile(const std::filesystem::path& file, bool& damaged) {
     if (!value) {
       opened.skipped.push_back("ignored the entry \"" + key + "\": " + value.error() +
                                " (it stays in the file until the game writes that key)");
+      opened.unreadableKeys.push_back(std::move(key));
       continue;
     }
     opened.entries.emplace_back(std::move(key), std::move(value).value());
@@ -334,10 +391,81 @@ Result<OpenedFile> openFile(const std::filesystem::path& file, bool& damaged) {
   return opened;
 }
 
-Result<std::filesystem::path> setAside(const std::filesystem::path& file) {
+Result<std::vector<std::pair<std::string, Value>>> readThroughCopy(const std::filesystem::path& file,
+                                                                   std::vector<std::string>& skipped) {
+  auto scratch = TempFolder::make("prefs-copy");
+  if (!scratch) return fail("cannot be read: " + scratch.error());
+  std::error_code ec;
+  const std::filesystem::path folder = scratch->path();
+  const std::filesystem::path copy = folder / file.filename();
+  // The log too, so that what was written last counts; SQLite makes the copy's own index beside it.
+  for (const char* suffix : {"", "-wal"}) {
+    const std::filesystem::path from = file.string() + suffix;
+    if (!*suffix || std::filesystem::exists(from, ec)) {
+      std::filesystem::copy_file(from, copy.string() + suffix, ec);
+      if (ec) return fail("cannot be read: " + ec.message());
+    }
+  }
+  auto db = sqlite::openReadOnly(copy);
+  if (!db) return fail("cannot be opened: " + db.error());
+  bool damaged = false;
+  if (auto r = checkReadable(db->get(), damaged); !r) return fail(r.error());
+  if (auto r = checkOrCreateLayout(db->get(), damaged); !r) return fail(r.error());
+  std::vector<std::pair<std::string, Value>> entries;
+  auto version = sqlite::queryInteger(db->get(), "PRAGMA user_version");
+  if (!version || *version != kLayoutVersion) return entries;  // an empty file holds nothing yet
+  auto select = sqlite::prepare(db->get(), kSelectAll);
+  if (!select) return fail("has an unexpected layout: " + select.error());
+  int rc;
+  while ((rc = sqlite3_step(select->get())) == SQLITE_ROW) {
+    auto value = decodeRow(select->get());
+    std::string key = columnText(select->get(), 0);
+    if (!value) {
+      skipped.push_back("ignored the entry \"" + key + "\": " + value.error());
+      continue;
+    }
+    entries.emplace_back(std::move(key), std::move(value).value());
+  }
+  if (rc != SQLITE_DONE) return fail("cannot be read: " + sqlite::describeError(db->get()));
+  return entries;
+}
+
+Result<std::filesystem::path> keepCopy(sqlite3* db, const std::filesystem::path& file) {
   std::string base = file.string() + ".damaged-" + utcStamp();
   std::filesystem::path target = base;
   std::error_code ec;
+  for (int n = 2; std::filesystem::exists(target, ec); ++n) target = base + "-" + std::to_string(n);
+  auto copy = sqlite::prepare(db, "VACUUM INTO ?1");
+  if (!copy) return fail("cannot keep a copy: " + copy.error());
+  const std::string name = target.string();
+  sqlite3_bind_text(copy->get(), 1, name.data(), static_cast<int>(name.size()), SQLITE_STATIC);
+  if (sqlite3_step(copy->get()) != SQLITE_DONE) {
+    const std::string why = sqlite::describeError(db);
+    copy->reset();
+    std::filesystem::remove(target, ec);
+    return fail("cannot keep a copy as " + name + ": " + why);
+  }
+  return target;
+}
+
+std::vector<std::string> logsBeside(const std::filesystem::path& file) {
+  std::vector<std::string> found;
+  std::error_code ec;
+  for (const char* suffix : {"-wal", "-shm", "-journal"})
+    if (std::filesystem::exists(file.string() + suffix, ec)) found.push_back(suffix);
+  return found;
+}
+
+Result<std::filesystem::path> setAside(const std::filesystem::path& file) {
+  return setAside(file, {"-wal", "-shm", "-journal"});
+}
+
+Result<std::filesystem::path> setAside(const std::filesystem::path& file, const std::vector<std::string>& logs) {
+  std::error_code ec;
+  for (const char* suffix : {"-wal", "-shm", "-journal"})
+    if (std::find(logs.begin(), logs.end(), suffix) == logs.end()) std::filesystem::remove(file.string() + suffix, ec);
+  std::string base = file.string() + ".damaged-" + utcStamp();
+  std::filesystem::path target = base;
   for (int n = 2; std::filesystem::exists(target, ec) || std::filesystem::exists(target.string() + "-wal", ec); ++n) {
     target = base + "-" + std::to_string(n);
   }

@@ -29,12 +29,16 @@ const char* kindName(std::size_t kind);
 // every key), the file is emptied before the values are written.
 struct Batch {
   bool clearFirst = false;
+  // The batch writes over a value the game could not read: a copy of the file as it is is kept
+  // before it is written (see keepCopy).
+  bool keepCopyFirst = false;
   std::vector<std::pair<std::string, Value>> values;
 };
 
 // Writes not yet in the file: later batches folded over earlier ones, key by key.
 struct PendingWrites {
   bool clearFirst = false;
+  bool keepCopyFirst = false;
   std::map<std::string, Value, std::less<>> values;
 
   // Copies rather than takes the batch's values: what the game thread allocated, it frees.
@@ -47,17 +51,34 @@ struct PendingWrites {
 struct OpenedFile {
   sqlite::Connection db;
   std::vector<std::pair<std::string, Value>> entries;
-  std::vector<std::string> skipped;  // why each unreadable entry was left out (it stays in the file)
+  std::vector<std::string> skipped;         // why each unreadable entry was left out (it stays in the file)
+  std::vector<std::string> warnings;        // what opening did beside the file (a stray journal moved aside)
+  std::vector<std::string> unreadableKeys;  // the keys of the skipped entries
 };
 
 // Opens the file as it is, creating it and its folders when missing. Errors say what is wrong (the
 // caller puts the file's name in front); `damaged` is set when the fault is the file's own content.
 Result<OpenedFile> openFile(const std::filesystem::path& file, bool& damaged);
 
+// The suffixes of the log files lying beside the file ("-wal", "-shm", "-journal").
+std::vector<std::string> logsBeside(const std::filesystem::path& file);
+
+// What the file holds, read from a copy of it (and its log) in a private folder, without writing a
+// byte beside the file itself: for a file the game may read but not write (a read-only folder, a
+// full disk). Errors say what is wrong with the file; `skipped` as for openFile.
+Result<std::vector<std::pair<std::string, Value>>> readThroughCopy(const std::filesystem::path& file,
+                                                                   std::vector<std::string>& skipped);
+
 // Moves the file and its log files to FILE.damaged-<UTC time>[-N] (the log files keep their
 // suffixes, so SQLite pairs them again if someone opens the copy) and returns the new name. Files
-// that are not there are skipped.
+// that are not there are skipped. With `logs`, only those log files go with it and any others
+// (the game's own, made while it looked at the file) are removed.
 Result<std::filesystem::path> setAside(const std::filesystem::path& file);
+Result<std::filesystem::path> setAside(const std::filesystem::path& file, const std::vector<std::string>& logs);
+
+// Writes a copy of what the connection's file holds now to FILE.damaged-<UTC time>[-N] (named as a
+// file set aside is, so whoever looks for the game's old files finds it) and returns its name.
+Result<std::filesystem::path> keepCopy(sqlite3* db, const std::filesystem::path& file);
 
 // Whether a write that failed with this SQLite result code failed because of what the file holds
 // (damaged pages, a layout or trigger that rejects the write, a file replaced by a read-only one),

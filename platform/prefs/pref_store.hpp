@@ -16,6 +16,7 @@
 // Everything here is called on one thread, the game's.
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -33,10 +34,12 @@ class PrefStore {
  public:
   // Opens the file, creating it and its folders when missing. A file that is not a preference
   // database of this game, is damaged, or rejects a write is checked before anything is changed in
-  // it, then moved aside whole (with its log files) as FILE.damaged-<UTC time> and a fresh store is
-  // started in its place, with a warning in the log: the player keeps playing, and the old bytes
-  // are kept for whoever wants to look at them. A file that cannot be read or written at all
-  // (permissions, a folder in the way) is an error naming the file, and is left as it was.
+  // it, then moved aside whole (with its own log files) as FILE.damaged-<UTC time> and a fresh store
+  // is started in its place, with a warning in the log: the player keeps playing, and the old bytes
+  // are kept for whoever wants to look at them; a folder in the way is moved aside the same way. A
+  // good file that can be read but not written (a read-only folder, a full disk) opens for reading
+  // only: the game plays with what it holds and nothing is saved (readOnlyBecause(), News). A file
+  // that cannot be read at all is an error naming the file, and is left as it was.
   static Result<std::unique_ptr<PrefStore>> open(const std::filesystem::path& file);
 
   // Closes the store if close() was not called; a failure is written to the log.
@@ -71,8 +74,9 @@ class PrefStore {
   Result<void> flush();
 
   // Commits, waits for the writer to write everything, stops it and the checkpoint thread and
-  // empties the log into the database; returns the failure of that last write, if any. Values
-  // stay readable afterwards, but nothing more reaches the disk.
+  // empties the log into the database; returns the failure of that last write, if any, and the
+  // same again at every later call. Values stay readable afterwards, but nothing more reaches the
+  // disk.
   Result<void> close();
 
   // A damaged file moved aside: at open, where the game then starts with fresh preferences, or
@@ -86,6 +90,14 @@ class PrefStore {
   // The files moved aside since the last call, oldest first: each is news the player should hear
   // of, once.
   std::vector<SetAside> takeSetAside();
+
+  // Other news for the player, once each: the file could be read but not written here, so the game
+  // plays on without saving (a read-only folder, a full disk at start); or a value the game could
+  // not read was about to be overwritten, and a copy of the file as it was was kept first.
+  enum class News { CannotSaveHere, UnreadableValueKept };
+  std::vector<News> takeNews();
+  // Why nothing is saved in this session, when the file could only be read.
+  const std::optional<std::string>& readOnlyBecause() const;
 
   const std::filesystem::path& file() const;
 

@@ -126,8 +126,12 @@ Result<void> PrefWriter::stop(Report& last) {
   thread_.join();
   // The thread is gone: what it owned is this thread's now.
   Result<void> written = lastWrite_;
-  if (auto checkpointed = detachFile(false); !checkpointed && written)
-    written = fail(where_ + ": " + checkpointed.error());
+  // Everything written is in the log whether or not the last checkpoint copied it into the file:
+  // SQLite reads the log at the next start. So a checkpoint that fails here (a full disk) is said,
+  // but loses nothing.
+  if (auto checkpointed = detachFile(false); !checkpointed)
+    report_.warnings.push_back(where_ + ": " + checkpointed.error() +
+                               "; the log stays beside the file and is read at the next start");
   takeNews(last);
   report_ = {};
   return written;
@@ -162,7 +166,8 @@ void PrefWriter::run() {
     lock.unlock();
 
     for (const prefs::Batch& batch : taken) {
-      whole_.add(batch);  // always starts from an empty file, so a wipe simply empties it
+      whole_.add(batch);             // always starts from an empty file, so a wipe simply empties it
+      whole_.keepCopyFirst = false;  // a rebuilt file holds only what the game could read
       pending_.add(batch);
     }
     Result<void> written;
@@ -197,6 +202,18 @@ Result<void> PrefWriter::writePending() {
     // lost with it, and its log could even be paired with a new file of the same name.
     damage_ = "was deleted or replaced by another file while the game ran";
     return rebuild();
+  }
+  if (pending_.keepCopyFirst) {
+    // Before anything goes over a value the game could not read: the file as it is now, once.
+    auto kept = prefs::keepCopy(db_.get(), file_);
+    if (!kept) return passingFailure(kept.error() + " before writing over a value the game could not read");
+    pending_.keepCopyFirst = false;
+    std::lock_guard guard(mutex_);
+    report_.keptCopy = *kept;
+    report_.warnings.push_back(where_ +
+                               ": a value the game could not read is written over; the file as it was is "
+                               "kept as " +
+                               kept->string());
   }
   int resultCode = SQLITE_OK;
   auto written = statements_.write(pending_, resultCode);
@@ -280,6 +297,7 @@ Result<void> PrefWriter::rebuild() {
 void PrefWriter::takeNews(Report& into) {
   for (std::string& warning : report_.warnings) into.warnings.push_back(std::move(warning));
   for (std::filesystem::path& file : report_.setAside) into.setAside.push_back(std::move(file));
+  if (report_.keptCopy) into.keptCopy = std::move(report_.keptCopy);
 }
 
 bool PrefWriter::stillTheSameFile() const {

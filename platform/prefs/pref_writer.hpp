@@ -63,6 +63,8 @@ class PrefWriter {
     std::vector<std::string> warnings;            // for the log, e.g. a damaged file moved aside
     std::optional<std::string> failure;           // a write that failed (its changes are kept)
     std::vector<std::filesystem::path> setAside;  // damaged files moved aside, for the player to be told
+    // A copy of the file kept before a value the game could not read was written over.
+    std::optional<std::filesystem::path> keptCopy;
   };
 
   // Game thread: queues the batch, when there is one, and takes the report. Never waits, neither
@@ -74,8 +76,9 @@ class PrefWriter {
   Result<void> flush(Report& report);
 
   // Writes everything still queued, stops the writer and the checkpoints and empties the log into
-  // the database; returns the failure of the last write or of the final checkpoint. `last` gets
-  // what the writer had still to say. Idempotent.
+  // the database; returns the failure of the last write (whose changes are then lost). A final
+  // checkpoint that fails loses nothing (the log is read at the next start): it is one of the
+  // warnings `last` gets, with whatever else the writer had still to say. Idempotent.
   Result<void> stop(Report& last);
 
  private:

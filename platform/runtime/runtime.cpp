@@ -14,6 +14,7 @@
 #include "platform/render/null/null_renderer.hpp"
 #include "platform/render/register.hpp"
 #include "platform/render/render_system.hpp"
+#include "platform/runtime/log_file.hpp"
 #include "platform/runtime/notice_texts.hpp"
 #include "platform/runtime/physics_debug_layer.hpp"
 #include "platform/runtime/screen_notice.hpp"
@@ -26,15 +27,21 @@ namespace {
 // Hands the frame's store writes to the store's writer at the very end of every frame. A failure
 // is an earlier write's, whose changes are kept and tried again; the store reports a lasting one
 // once every few seconds, and each message names the file.
+// While writes fail (a full disk), the player is told on screen each time the store reports it (at
+// most every few seconds), so the notice stays up as long as the failure lasts.
 class StoreCommitSystem : public EngineSystem {
  public:
-  explicit StoreCommitSystem(PrefStore& store) : store_(store) {}
-  void endFrame(Engine&) override {
-    if (auto r = store_.commit(); !r) Log::line(r.error());
+  StoreCommitSystem(PrefStore& store, ScreenNotice& notice) : store_(store), notice_(notice) {}
+  void endFrame(Engine& engine) override {
+    if (auto r = store_.commit(); !r) {
+      Log::line(r.error());
+      notice_.show(NoticeTexts::global().cannotSave, engine.time().unscaledTime);
+    }
   }
 
  private:
   PrefStore& store_;
+  ScreenNotice& notice_;
 };
 
 // Tells the player on screen when the store had to set a damaged file aside, at open or later on
@@ -46,11 +53,13 @@ class StoreNoticeSystem : public EngineSystem {
   void beginFrame(Engine& engine) override {
     const double now = engine.time().unscaledTime;
     notice_.advance(now);
+    const NoticeTexts& texts = NoticeTexts::global();
+    for (PrefStore::News news : store_.takeNews())
+      notice_.show(news == PrefStore::News::CannotSaveHere ? texts.cannotSaveHere : texts.unreadableKept, now);
     const std::vector<PrefStore::SetAside> news = store_.takeSetAside();
     if (news.empty()) return;
     // Two in one frame make one notice: the one that lost the player's progress, when either did.
     const bool lost = std::any_of(news.begin(), news.end(), [](const PrefStore::SetAside& n) { return n.atOpen; });
-    const NoticeTexts& texts = NoticeTexts::global();
     notice_.show(lost ? texts.damagedAtStart : texts.damagedWhilePlaying, now);
   }
 
@@ -82,11 +91,17 @@ Result<std::unique_ptr<Runtime>> Runtime::create(RuntimeOptions options, const H
   if (ec) return fail("cannot create the data folder " + options.dataDir.string() + ": " + ec.message());
 
   if (options.logFile) {
-    auto file = std::make_shared<std::ofstream>(options.dataDir / "stickdrive.log", std::ios::app);
-    if (*file) rt->logSink_ = Log::addSink([file](std::string_view line) { *file << line << '\n' << std::flush; });
+    auto file = std::make_shared<LogFile>(options.dataDir / "stickdrive.log");
+    if (file->ok()) rt->logSink_ = Log::addSink([file](std::string_view line) { file->write(line); });
   }
 
+  // What opening the store had to say (a damaged file set aside) is said before anyone who listens
+  // later (the driver) is there: it is kept for them.
+  const int startSink = Log::addSink([raw = rt.get()](Log::Level level, std::string_view line) {
+    if (level == Log::Level::Warning) raw->startWarnings_.emplace_back(line);
+  });
   auto store = PrefStore::open(options.dataDir / "prefs.sqlite");
+  Log::removeSink(startSink);
   if (!store) return fail(store.error());
   rt->prefs_ = std::move(store).value();
 
@@ -131,7 +146,7 @@ Result<std::unique_ptr<Runtime>> Runtime::create(RuntimeOptions options, const H
   });
   rt->audio_ = openAudioDevice({options.contentDir / "sounds", options.headless});
   installAudio(e, *rt->audio_);
-  e.addSystem(std::make_unique<StoreCommitSystem>(*rt->prefs_));
+  e.addSystem(std::make_unique<StoreCommitSystem>(*rt->prefs_, *rt->notice_));
   return rt;
 }
 
@@ -159,8 +174,10 @@ void Runtime::frame(double unscaledDelta) {
 }
 
 Result<void> Runtime::close() {
-  if (closed_ || !prefs_) return {};
+  // The store answers every close with how its last write went, so a failure is never lost by
+  // closing twice.
   closed_ = true;
+  if (!prefs_) return {};
   return prefs_->close();
 }
 

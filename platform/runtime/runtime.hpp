@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/audio/audio_device.hpp"
 #include "platform/content/component_registry.hpp"
@@ -75,6 +76,10 @@ class Runtime {
   // Commits the store and closes it; called on quit (the destructor does it too).
   Result<void> close();
 
+  // The warnings logged while the runtime was made (the store's news at open), for whoever starts
+  // listening to the log afterwards.
+  const std::vector<std::string>& startWarnings() const { return startWarnings_; }
+
  private:
   Runtime() = default;
   // The audio device outlives the engine: sources release their voices as the engine goes.
@@ -89,6 +94,7 @@ class Runtime {
   FramePacing pacing_;
   int logSink_ = 0;
   bool closed_ = false;
+  std::vector<std::string> startWarnings_;
 };
 
 // Registers every engine component type (physics, render, UI, audio, effects).

@@ -164,19 +164,19 @@ TEST_P(DamagedStore, IsMovedAsideWithItsLogAndAFreshStoreStartsAndPersists) {
   EXPECT_TRUE(log.contains(GetParam().expected)) << (log.lines.empty() ? "" : log.lines.front());
   EXPECT_TRUE(log.contains(file.string()));
 
-  // The database and its log under one new name (SQLite may have added a -shm file beside them).
+  // The database and its own log under one new name, and nothing else: no log of the game's own
+  // that looking at the file made beside it.
   auto aside = setAsideFiles(dir);
   ASSERT_FALSE(aside.empty());
   const std::filesystem::path moved = aside.front();
   EXPECT_EQ(readBytes(moved), bytes);
   EXPECT_EQ(told, (std::vector<PrefStore::SetAside>{{moved, true}}));
+  std::vector<std::filesystem::path> expected = {moved};
   if (GetParam().withLog) {
     EXPECT_EQ(readBytes(moved.string() + "-wal"), walBytes);
+    expected.push_back(moved.string() + "-wal");
   }
-  for (const auto& path : aside) {
-    EXPECT_TRUE(path == moved || path.string() == moved.string() + "-wal" || path.string() == moved.string() + "-shm")
-        << path;
-  }
+  EXPECT_EQ(aside, expected);
 
   // The fresh store is a healthy one: it opens again without a warning and keeps its value.
   LogCapture second;
@@ -229,6 +229,98 @@ TEST(DamagedStore, ASecondDamagedFileInTheSameSecondGetsANameOfItsOwn) {
   std::vector<std::string> contents = {readBytes(aside[0]), readBytes(aside[1])};
   std::sort(contents.begin(), contents.end());
   EXPECT_EQ(contents, (std::vector<std::string>{"first junk", "second junk"}));
+}
+
+}  // namespace
+
+namespace {
+
+// A journal beside the file that is no journal at all made SQLite refuse the file for ever (as
+// "read-only"): it goes aside under a damaged name, and the good file opens with what it holds.
+TEST(DamagedStore, AJournalThatIsNoJournalIsMovedAsideAndTheGoodFileOpens) {
+  ScratchFolder dir;
+  const auto file = dir / "prefs.sqlite";
+  {
+    auto store = PrefStore::open(file);
+    ASSERT_TRUE(store.ok()) << store.error();
+    (*store)->setInt("硬币", 1041);
+    ASSERT_TRUE((*store)->close().ok());
+  }
+  const std::string garbage(3000, '\x5a');
+  writeBytes(file.string() + "-journal", garbage);
+  LogCapture log;
+  auto store = PrefStore::open(file);
+  ASSERT_TRUE(store.ok()) << store.error();
+  EXPECT_EQ((*store)->getInt("硬币"), 1041);
+  EXPECT_FALSE(std::filesystem::exists(file.string() + "-journal"));
+  auto aside = setAsideFiles(dir);
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_TRUE(aside[0].string().ends_with("-journal")) << aside[0];
+  EXPECT_EQ(readBytes(aside[0]), garbage);
+  EXPECT_TRUE(log.contains("is not one SQLite can use; it was moved aside as")) << log.lines.size();
+  (*store)->setInt("硬币", 1042);
+  ASSERT_TRUE((*store)->close().ok());
+}
+
+// A folder where the file should be is set aside like a damaged file, with what is in it.
+TEST(DamagedStore, AFolderWhereTheFileShouldBeIsMovedAsideAndAFreshStoreStarts) {
+  ScratchFolder dir;
+  const auto file = dir / "prefs.sqlite";
+  std::filesystem::create_directories(file);
+  writeBytes(file / "notes.txt", "someone's notes");
+  LogCapture log;
+  auto store = PrefStore::open(file);
+  ASSERT_TRUE(store.ok()) << store.error();
+  const auto told = (*store)->takeSetAside();
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_TRUE(told[0].atOpen);
+  EXPECT_EQ(readBytes(told[0].file / "notes.txt"), "someone's notes");
+  EXPECT_TRUE(log.contains("is a folder, not a file; it was moved aside as"));
+  (*store)->setInt("硬币", 5);
+  ASSERT_TRUE((*store)->close().ok());
+  EXPECT_TRUE(std::filesystem::is_regular_file(file));
+}
+
+// Values the game cannot read (another kind than it asks for, or one it cannot decode at all) read
+// as their fallback; before the game first writes over one, a copy of the file as it was is kept,
+// once, and the player is told.
+TEST(UnreadableValues, AreKeptInACopyOfTheFileBeforeTheFirstWriteOverThem) {
+  ScratchFolder dir;
+  const auto file = dir / "prefs.sqlite";
+  {
+    auto store = PrefStore::open(file);
+    ASSERT_TRUE(store.ok()) << store.error();
+    (*store)->setString("硬币", "很多");
+    (*store)->setInt("分数", 3);
+    ASSERT_TRUE((*store)->close().ok());
+  }
+  RawDb(file).exec("INSERT INTO prefs(key, kind, value) VALUES('Scorekill', 0, 2.5)");
+  LogCapture log;
+  auto store = PrefStore::open(file);
+  ASSERT_TRUE(store.ok()) << store.error();
+  EXPECT_EQ((*store)->getInt("硬币"), 0) << "text read as an int: the fallback";
+  (*store)->setInt("分数", 4);  // a value it could read: no copy
+  ASSERT_TRUE((*store)->flush().ok());
+  EXPECT_TRUE(setAsideFiles(dir).empty());
+  EXPECT_TRUE((*store)->takeNews().empty());
+
+  (*store)->setInt("硬币", 10);
+  (*store)->setInt("Scorekill", 5);
+  ASSERT_TRUE((*store)->flush().ok());
+  auto kept = setAsideFiles(dir);
+  ASSERT_EQ(kept.size(), 1u);
+  {
+    RawDb copy(kept[0]);
+    EXPECT_EQ(copy.text("SELECT value FROM prefs WHERE key = '硬币'"), "很多");
+    EXPECT_EQ(copy.text("SELECT value FROM prefs WHERE key = 'Scorekill'"), "2.5");
+    EXPECT_EQ(copy.text("SELECT value FROM prefs WHERE key = '分数'"), "4");
+  }
+  EXPECT_EQ((*store)->takeNews(), std::vector<PrefStore::News>{PrefStore::News::UnreadableValueKept});
+  (*store)->setInt("硬币", 11);
+  ASSERT_TRUE((*store)->close().ok());
+  EXPECT_EQ(setAsideFiles(dir).size(), 1u) << "once";
+  EXPECT_TRUE((*store)->takeNews().empty());
+  EXPECT_EQ(RawDb(file).text("SELECT value FROM prefs WHERE key = '硬币'"), "11");
 }
 
 }  // namespace

@@ -283,11 +283,11 @@ TEST(PrefStore, ValuesCarryAcrossSeparateProcesses) {
   EXPECT_EQ(store->getInt("硬币"), 778);
 }
 
+// (A folder where the file should be is moved aside like a damaged file: see damaged_store_test.)
 TEST(PrefStore, PathsThatCannotHoldTheFileAreErrorsNamingThem) {
   ScratchFolder dir;
-  std::filesystem::create_directories(dir / "a folder");
   writeBytes(dir / "plain file", "not a folder");
-  for (const auto& file : {dir / "a folder", dir / "plain file/prefs.db"}) {
+  for (const auto& file : {dir / "plain file/prefs.db"}) {
     auto store = PrefStore::open(file);
     ASSERT_FALSE(store.ok()) << file;
     EXPECT_NE(store.error().find(file.string()), std::string::npos) << store.error();
@@ -296,11 +296,13 @@ TEST(PrefStore, PathsThatCannotHoldTheFileAreErrorsNamingThem) {
 }
 
 // Permission cases need a user the file system can say no to: as root the check runs in a child
-// that drops to "nobody".
+// that drops to "nobody". A file that can be read but not written opens for reading only, with
+// what it holds; one that cannot be read, or cannot be made, is an error.
 struct DeniedCase {
   const char* name;
   std::function<std::filesystem::path(const ScratchFolder&)> prepare;  // returns the path to open
   const char* expected;
+  bool readOnly = false;  // opens for reading only instead of failing
 };
 
 class PrefStoreDenied : public testing::TestWithParam<DeniedCase> {};
@@ -323,9 +325,12 @@ TEST_P(PrefStoreDenied, IsAnErrorAndChangesNothing) {
     close(pipeFds[0]);
     if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) return 30;
     auto store = PrefStore::open(file);
-    std::string message = store.ok() ? "opened" : store.error();
+    std::string message = !store.ok()                   ? store.error()
+                          : (*store)->readOnlyBecause() ? "read only (" + *(*store)->readOnlyBecause() + "), coins " +
+                                                              std::to_string((*store)->getInt("硬币"))
+                                                        : "opened";
     if (write(pipeFds[1], message.data(), message.size()) < 0) return 31;
-    return store.ok() ? 1 : 0;
+    return store.ok() != GetParam().readOnly ? 1 : 0;
   });
   close(pipeFds[1]);
   char buffer[1024];
@@ -334,7 +339,10 @@ TEST_P(PrefStoreDenied, IsAnErrorAndChangesNothing) {
   std::string message(buffer, got > 0 ? static_cast<size_t>(got) : 0);
 
   EXPECT_EQ(code, 0) << message;
-  EXPECT_NE(message.find(file.string()), std::string::npos) << message;
+  if (GetParam().readOnly)
+    EXPECT_NE(message.find("read only"), std::string::npos) << message;
+  else
+    EXPECT_NE(message.find(file.string()), std::string::npos) << message;
   EXPECT_NE(message.find(GetParam().expected), std::string::npos) << message;
   if (!before.empty()) {
     EXPECT_EQ(readBytes(file), before);
@@ -355,7 +363,7 @@ INSTANTIATE_TEST_SUITE_P(Permissions, PrefStoreDenied,
                                                       std::filesystem::permissions(file, std::filesystem::perms(0444));
                                                       return file;
                                                     },
-                                                    "read-only"},
+                                                    "coins 5", true},
                                          DeniedCase{"read_only_folder_new_file",
                                                     [](const ScratchFolder& dir) {
                                                       std::filesystem::permissions(dir / "store",
@@ -371,7 +379,7 @@ INSTANTIATE_TEST_SUITE_P(Permissions, PrefStoreDenied,
                                                                                    std::filesystem::perms(0555));
                                                       return file;
                                                     },
-                                                    "read-only"}),
+                                                    "coins 5", true}),
                          [](const auto& test) { return std::string(test.param.name); });
 
 TEST(PrefStore, BadStoredEntriesAreSkippedWithALogLineAndKeptInTheFile) {

@@ -17,11 +17,13 @@
 
 #include "platform/prefs/pref_store.hpp"
 #include "prefs_test_support.hpp"
+#include "tests/support/full_disk_vfs.hpp"
 
 namespace {
 
 using engine::PrefStore;
 using stickdrive_test::RawDb;
+using stickdrive_test::readBytes;
 
 std::vector<std::filesystem::path> setAsideFiles(const ScratchFolder& dir) {
   std::vector<std::filesystem::path> found;
@@ -133,59 +135,6 @@ TEST_P(DamagedWhilePlaying, IsMovedAsideAndEverythingTheGameHoldsGoesIntoAFreshF
 INSTANTIATE_TEST_SUITE_P(Kinds, DamagedWhilePlaying, testing::ValuesIn(laterDamages()),
                          [](const auto& test) { return std::string(test.param.name); });
 
-// The default file system with a switch that makes every write fail as on a full disk. Files keep
-// the real one's structure; only their method table is swapped for a copy whose xWrite checks it.
-class FullDiskVfs {
- public:
-  FullDiskVfs() {
-    instance_ = this;
-    real_ = sqlite3_vfs_find(nullptr);
-    vfs_ = *real_;
-    vfs_.zName = "stickdrive-full-disk";
-    vfs_.xOpen = &open;
-    sqlite3_vfs_register(&vfs_, 1);
-  }
-  ~FullDiskVfs() {
-    sqlite3_vfs_unregister(&vfs_);
-    sqlite3_vfs_register(real_, 1);
-    instance_ = nullptr;
-  }
-  std::atomic<bool> full{false};
-
- private:
-  static int open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
-    FullDiskVfs& self = *instance_;
-    int rc = self.real_->xOpen(self.real_, name, file, flags, outFlags);
-    if (rc == SQLITE_OK && file->pMethods) {
-      std::lock_guard guard(self.mutex_);
-      auto [it, added] = self.patched_.try_emplace(file->pMethods, *file->pMethods);
-      if (added) {
-        self.realWrite_[&it->second] = file->pMethods->xWrite;
-        it->second.xWrite = &write;
-      }
-      file->pMethods = &it->second;
-    }
-    return rc;
-  }
-  static int write(sqlite3_file* file, const void* data, int amount, sqlite3_int64 offset) {
-    FullDiskVfs& self = *instance_;
-    if (self.full) return SQLITE_FULL;
-    int (*realWrite)(sqlite3_file*, const void*, int, sqlite3_int64);
-    {
-      std::lock_guard guard(self.mutex_);
-      realWrite = self.realWrite_.at(file->pMethods);
-    }
-    return realWrite(file, data, amount, offset);
-  }
-
-  static inline FullDiskVfs* instance_ = nullptr;
-  sqlite3_vfs* real_;
-  sqlite3_vfs vfs_;
-  std::mutex mutex_;
-  std::map<const sqlite3_io_methods*, sqlite3_io_methods> patched_;
-  std::map<const sqlite3_io_methods*, int (*)(sqlite3_file*, const void*, int, sqlite3_int64)> realWrite_;
-};
-
 TEST(FullDisk, KeepsTheChangesSaysSoRarelyAndWritesThemOnceThereIsRoom) {
   FullDiskVfs vfs;
   ScratchFolder dir;
@@ -228,6 +177,38 @@ TEST(FullDisk, KeepsTheChangesSaysSoRarelyAndWritesThemOnceThereIsRoom) {
             "frame=199,硬币=699");
   EXPECT_TRUE(setAsideFiles(dir).empty());
   ASSERT_TRUE((*store)->close().ok());
+}
+
+// A full disk at quit: what could not be written is said (the game then says so on its way out),
+// and the next start, with room again, opens the file as it was last written, whatever the final
+// checkpoint managed.
+TEST(FullDisk, AtQuitTheLossIsSaidAndTheNextStartOpensWhatWasWritten) {
+  FullDiskVfs vfs;
+  ScratchFolder dir;
+  const auto file = dir / "prefs.sqlite";
+  LogCapture log;
+  {
+    auto store = PrefStore::open(file);
+    ASSERT_TRUE(store.ok()) << store.error();
+    (*store)->setInt("硬币", 1041);
+    ASSERT_TRUE((*store)->flush().ok());
+    vfs.full = true;
+    (*store)->setInt("硬币", 1120);
+    auto closed = (*store)->close();
+    ASSERT_FALSE(closed.ok()) << "the last coins were not written";
+    EXPECT_NE(closed.error().find(file.string()), std::string::npos) << closed.error();
+    EXPECT_NE(closed.error().find("is lost"), std::string::npos) << closed.error();
+    EXPECT_FALSE((*store)->close().ok()) << "a second close says it again";
+  }
+  vfs.full = false;
+  auto again = PrefStore::open(file);
+  ASSERT_TRUE(again.ok()) << again.error();
+  EXPECT_EQ((*again)->getInt("硬币"), 1041);
+  EXPECT_TRUE((*again)->takeNews().empty());
+  EXPECT_FALSE((*again)->readOnlyBecause());
+  (*again)->setInt("硬币", 1045);
+  EXPECT_TRUE((*again)->close().ok());
+  EXPECT_TRUE(setAsideFiles(dir).empty());
 }
 
 }  // namespace

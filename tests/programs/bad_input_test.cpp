@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -485,6 +487,11 @@ TEST(Game, TellsThePlayerOnScreenOnceThatADamagedPreferenceFileWasSetAside) {
   };
   const ProgramRun first = shell(run);
   ASSERT_EQ(first.status, 0) << first.output;
+  // The warning said while the store opened, before the driver listened, reaches its stream too.
+  const auto logged = events(first.output, "log");
+  EXPECT_TRUE(std::any_of(logged.begin(), logged.end(), [](const nlohmann::json& e) {
+    return e.value("level", "") == "warning" && e.value("text", "").find("moved aside as") != std::string::npos;
+  })) << first.output;
   const auto shown = events(first.output, "notice");
   ASSERT_EQ(shown.size(), 1u) << first.output;
   EXPECT_EQ(shown[0]["text"], "存档文件已损坏，已另存备份并重新开始");
@@ -525,6 +532,47 @@ TEST(Game, ACoinBalanceStoredAsTextReadsAsZeroWithOneWarningInTheDriverStream) {
   const std::string text = warnings[0]["text"];
   EXPECT_NE(text.find("\"硬币\" holds text, not an int"), std::string::npos) << text;
   EXPECT_NE(text.find("prefs.sqlite"), std::string::npos) << text;
+}
+
+// A data folder the game may read but not write, with a good store in it: the game starts with the
+// progress the file holds, tells the player once on screen (and the terminal) that nothing is saved
+// here, plays, and leaves the file as it was. Run as a user other than root when the test is root,
+// for whom no folder is read-only.
+TEST(Game, StartsInAReadOnlyDataFolderWithItsProgressAndSaysItCannotSave) {
+  ScratchFolder scratch("read-only-data");
+  const fs::path data = scratch / "data";
+  const std::string game = std::string(STICKDRIVE_BINARY) + " --headless --data-dir " + data.string();
+  scratch.write("store.txt", "pref set-int 硬币 1234\nquit\n");
+  ASSERT_EQ(shell(game + " --script " + (scratch / "store.txt").string()).status, 0);
+  scratch.write("play.txt", "print pref-int 硬币\nload levelselect\nframes 60\nprint notice\nquit\n");
+  std::ifstream in(data / "prefs.sqlite", std::ios::binary);
+  const std::string before((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  fs::permissions(scratch.path(), fs::perms::all & ~fs::perms::others_write & ~fs::perms::group_write);
+  for (const auto& entry : fs::directory_iterator(data))
+    fs::permissions(entry.path(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  fs::permissions(data, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read | fs::perms::group_exec |
+                            fs::perms::others_read | fs::perms::others_exec);
+  const std::string asPlayer = ::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+  const ProgramRun r = shell(asPlayer + game + " --script " + (scratch / "play.txt").string());
+
+  std::vector<nlohmann::json> notices, values;
+  std::istringstream lines(r.output);
+  for (std::string line; std::getline(lines, line);) {
+    auto event = nlohmann::json::parse(line, nullptr, false);
+    if (!event.is_object()) continue;
+    if (event.value("event", "") == "notice") notices.push_back(event);
+    if (event.value("event", "") == "value") values.push_back(event);
+  }
+  ASSERT_EQ(values.size(), 2u) << r.output;
+  EXPECT_EQ(values[0]["value"], 1234) << "the progress the file holds";
+  ASSERT_EQ(notices.size(), 1u) << r.output;
+  EXPECT_EQ(notices[0]["text"], "此处无法保存进度：存档只能读取");
+  EXPECT_EQ(values[1]["value"]["text"], notices[0]["text"]) << "still on screen a second later";
+  EXPECT_NE(r.output.find("cannot save progress here"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("could not be saved"), std::string::npos) << "said at quit: " << r.output;
+  EXPECT_EQ(r.status, 1) << r.output;
+  std::ifstream after(data / "prefs.sqlite", std::ios::binary);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(after)), std::istreambuf_iterator<char>()), before);
 }
 
 }  // namespace
