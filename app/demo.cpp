@@ -178,10 +178,10 @@ engine::Result<void> beginNext(engine::Runtime& runtime, autopilot::LevelRun& ru
 }
 
 // Drives the run to its end with a progress bar: redrawn in place on a terminal, a line at each
-// quarter of the way otherwise; then the run's result.
-void drive(autopilot::LevelRun& run, std::ostream& out, bool live) {
+// quarter of the way otherwise; then the run's result. A signal to stop ends it at the next frame.
+void drive(engine::Engine& engine, autopilot::LevelRun& run, std::ostream& out, bool live) {
   int quarter = 0, frame = 0;
-  while (run.frame()) {
+  while (!engine.app().quitRequested() && run.frame()) {
     const double seconds = ++frame / 60.0;
     if (live) {
       if (frame % 6 == 0) out << "\r" << progressLine(run, seconds) << std::flush;
@@ -214,7 +214,7 @@ int runDemo(engine::Runtime& runtime, int levels, std::ostream& out, DemoMode mo
   int finished = 0;
   autopilot::Outcome previous = autopilot::Outcome::Running;
   DemoMode last = DemoMode::Mixed;
-  for (int i = 1; i <= levels; ++i) {
+  for (int i = 1; i <= levels && !engine.app().quitRequested(); ++i) {
     const DemoMode now = modes[static_cast<std::size_t>(i - 1) % modes.size()];
     const std::vector<int>& catalogue = now == DemoMode::Survival ? garage : shop;
     const int vehicle =
@@ -232,7 +232,7 @@ int runDemo(engine::Runtime& runtime, int levels, std::ostream& out, DemoMode mo
         << (title.empty() ? "" : " \"" + title + "\"") << " with vehicle " << vehicle << " ("
         << (now == DemoMode::Survival ? std::string(Garage::vehicleName(vehicle)) : shopNameOf(runtime, vehicle))
         << ")\n";
-    drive(run, out, live);
+    drive(engine, run, out, live);
     previous = run.result().outcome;
     if (previous == autopilot::Outcome::Finished) ++finished;
     // The result panel comes up a second after the finish or the crash.

@@ -1,12 +1,14 @@
 #include "app/game_runner.hpp"
 
 #include <SDL.h>
+#include <signal.h>
 
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 
 #include "app/demo.hpp"
+#include "app/quit_signals.hpp"
 #include "app/window_loop.hpp"
 #include "game/autopilot/autopilot_commands.hpp"
 #include "game/register_game.hpp"
@@ -119,6 +121,7 @@ engine::Result<std::unique_ptr<engine::Runtime>> startGame(engine::RuntimeOption
   const fs::path contentDir = ro.contentDir;
   auto created = engine::Runtime::create(std::move(ro), registerGameComponents);
   if (!created) return created;
+  (*created)->engine().addSystem(makeQuitOnSignal());
   RunReplays::install(**created, STICKDRIVE_VERSION, saveRuns);
   Log::debug("content from " + contentDir.string());
   return created;
@@ -135,6 +138,8 @@ int finish(engine::Runtime& runtime, const Options& options) {
     if (auto shot = engine::saveScreenshot(runtime.engine(), *options.screenshot, options.width, options.height); !shot)
       return failed(shot.error());
   if (auto closed = runtime.close(); !closed) return failed(closed.error());
+  if (const int signal = quitSignal())
+    std::fprintf(stderr, "stickdrive: stopped by %s; everything was saved\n", signal == SIGINT ? "SIGINT" : "SIGTERM");
   return 0;
 }
 
@@ -192,7 +197,7 @@ int run(const ScriptRun& script, const Options& options, const fs::path& content
 int run(const ReplayRun& replay, const Options& options, const fs::path& contentDir) {
   auto recorded = engine::replay::readReplay(replay.file, STICKDRIVE_VERSION);
   if (!recorded) return failed(recorded.error());
-  auto scratch = engine::TempFolder::make("replay");
+  auto scratch = engine::TempFolder::makeOwned("replay");
   if (!scratch) return failed("cannot replay: " + scratch.error());
   engine::RuntimeOptions ro = runtimeOptions(options, contentDir, scratch->path());
   ro.logFile = false;
@@ -258,6 +263,8 @@ int run(const FramesRun& frames, const Options& options, const fs::path& content
 int runGame(const Options& options, const char* argv0) {
   Log::setVerbose(options.verbose);
   const fs::path contentDir = findContentDir(options, argv0);
+  // Replays of games that were killed left their scratch folders behind.
+  engine::TempFolder::removeAbandoned("replay");
   return std::visit([&](const auto& mode) { return run(mode, options, contentDir); }, options.mode);
 }
 

@@ -1,5 +1,6 @@
 // stickdrive: the game in a window, or headless for scripts, screenshots, the demo and content checks.
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -8,6 +9,7 @@
 
 #include "app/game_runner.hpp"
 #include "app/options.hpp"
+#include "app/quit_signals.hpp"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -25,5 +27,12 @@ int main(int argc, char** argv) {
     std::printf("stickdrive %s\n", STICKDRIVE_VERSION);
     return 0;
   }
-  return stickdrive::runGame(options, argv[0]);
+  stickdrive::catchQuitSignals();
+  try {
+    return stickdrive::runGame(options, argv[0]);
+  } catch (const std::exception& e) {
+    // Never expected: said plainly, and the scratch folders and the store are cleaned up on the way.
+    std::fprintf(stderr, "stickdrive: stopped by an unexpected error: %s\n", e.what());
+    return 1;
+  }
 }

@@ -1,5 +1,6 @@
 // SIGTERM and SIGINT end the real program cleanly: the store is written and closed, a replay's
-// scratch folder goes, and the exit status says a signal ended it. A scratch folder that a killed
+// scratch folder goes, and the program ends as its mode ends when it is stopped (0 for a game; 3, "stopped
+// before its end", for a replay). A scratch folder that a killed
 // replay left behind is removed by the next start, while a live process's stays.
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -94,7 +95,7 @@ TEST(QuitSignals, SigtermEndsAHeadlessGameWithItsStoreWrittenAndClosed) {
   ASSERT_TRUE(waitFor([&] { return fs::exists(data / "prefs.sqlite-wal"); })) << text(scratch / "out.txt");
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   ::kill(game.pid, SIGTERM);
-  EXPECT_EQ(finish(game), 128 + SIGTERM) << text(scratch / "out.txt");
+  EXPECT_EQ(finish(game), 0) << text(scratch / "out.txt");
   EXPECT_NE(text(scratch / "out.txt").find("stopped by SIGTERM; everything was saved"), std::string::npos)
       << text(scratch / "out.txt");
   // Closed as at a quit: the log was emptied into the file, which holds the time played.
@@ -123,7 +124,8 @@ TEST(QuitSignals, SigintEndsAReplayAndItsScratchFolderGoes) {
   ASSERT_TRUE(waitFor([&] { return !replayScratch(scratch, game.pid).empty(); })) << text(scratch / "out.txt");
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   ::kill(game.pid, SIGINT);
-  EXPECT_EQ(finish(game), 128 + SIGINT) << text(scratch / "out.txt");
+  EXPECT_EQ(finish(game), 3) << text(scratch / "out.txt");
+  EXPECT_NE(text(scratch / "out.txt").find("stopped by SIGINT; everything was saved"), std::string::npos);
   EXPECT_TRUE(replayScratch(scratch, game.pid).empty()) << text(scratch / "out.txt");
 }
 
