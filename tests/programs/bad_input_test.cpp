@@ -382,7 +382,7 @@ std::vector<BadInput> badInputs() {
         {"levels/arenaframe.json", R"({"objects": []})"}},
        "--content {dir} --check",
        1,
-       {"map1.json", "120 stickmen within 20 m of road from 30 m, more than the 24 a stretch of 20 m may hold"},
+       {"map1.json", "120 stickmen within 20 m of road from 30 m, more than the 16 a stretch of 20 m may hold"},
        LEVELGEN_BINARY},
       {"MapWithBombFieldsAndStickmenAtOneSpot",
        {{"levels/map1.json", R"({"length": 200, "features": [{"type": "flat", "length": 150}], "arena": [)" +
@@ -394,7 +394,8 @@ std::vector<BadInput> badInputs() {
        "--content {dir} --check",
        1,
        {"map1.json", "160 bombs within 20 m", "more than the 8 a stretch", "240 stickmen within 20 m",
-        "160 bombs in the level, more than the 60 a level may hold"},
+        "160 bombs in the level, more than the 60 a level may hold",
+        "240 stickmen in the level, more than the 120 a level may hold"},
        LEVELGEN_BINARY},
       {"LevelDecorationsPlacingTooManyObjects",
        {{"levels/lv1.json", R"({"length": 5000, "features": [], "decorations": [)" +

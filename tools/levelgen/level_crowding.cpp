@@ -30,7 +30,7 @@ std::map<std::string, std::vector<double>> thingsByKind(const LevelDescription& 
 
 const std::vector<CrowdCap>& crowdCaps() {
   static const std::vector<CrowdCap> caps = {
-      {"stickmen", 24, 240}, {"bombs", 8, 60},   {"boxes", 16, 120},
+      {"stickmen", 16, 120}, {"bombs", 8, 60},   {"boxes", 16, 120},
       {"crates", 16, 150},   {"coins", 80, 800}, {"obstacles", 8, 150},
   };
   return caps;

@@ -2,7 +2,7 @@
 // How crowded a level may be. Every stickman, bomb, box and crate is a set of physics bodies, and a
 // crowd of them in one place keeps the physics awake and busy every frame: past these caps a level
 // would play slower than real time. A cap holds for any stretch of road of kCrowdStretch metres and
-// for the whole level, kind by kind; the busiest shipped levels use about half of each.
+// for the whole level, kind by kind; the busiest shipped levels use up to about two thirds of one.
 #include <string>
 #include <vector>
 
