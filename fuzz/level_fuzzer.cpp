@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "fuzz/fuzz_scratch.hpp"
-#include "tools/levelgen/scene_builder.hpp"
+#include "levelgen/scene_builder.hpp"
 
 namespace fs = std::filesystem;
 

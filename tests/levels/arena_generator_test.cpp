@@ -6,9 +6,9 @@
 #include <fstream>
 #include <set>
 
+#include "levelgen/arena_art.hpp"
+#include "levelgen/scene_builder.hpp"
 #include "tests/support/content_folder.hpp"
-#include "tools/levelgen/arena_art.hpp"
-#include "tools/levelgen/scene_builder.hpp"
 
 namespace fs = std::filesystem;
 using nlohmann::json;

@@ -7,9 +7,9 @@
 #include <set>
 
 #include "foundation/process_statics.hpp"
+#include "levelgen/scene_builder.hpp"
 #include "platform/physics/colliders.hpp"
 #include "tests/support/game_harness.hpp"
-#include "tools/levelgen/scene_builder.hpp"
 
 namespace fs = std::filesystem;
 

@@ -4,12 +4,12 @@
 
 #include <fstream>
 
+#include "levelgen/scene_builder.hpp"
 #include "menus/garage.hpp"
 #include "platform/physics/hinge_joint2d.hpp"
 #include "platform/physics/rigidbody2d.hpp"
 #include "tests/support/content_folder.hpp"
 #include "tests/support/game_harness.hpp"
-#include "tools/levelgen/scene_builder.hpp"
 
 namespace fs = std::filesystem;
 using nlohmann::json;

@@ -5,12 +5,13 @@
 #include <fstream>
 #include <set>
 
+#include "levelgen/scene_builder.hpp"
+#include "levelgen/scene_builder.hpp"
 #include "match/survival_match.hpp"
 #include "menus/garage.hpp"
 #include "platform/physics/colliders.hpp"
 #include "targets/driver_head.hpp"
 #include "tests/support/game_harness.hpp"
-#include "tools/levelgen/scene_builder.hpp"
 #include "vehicles/survival_vehicle.hpp"
 
 namespace fs = std::filesystem;

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "levelgen/scene_builder.hpp"
 #include "platform/content/content_library.hpp"
 #include "platform/core/message_text.hpp"
-#include "tools/levelgen/scene_builder.hpp"
 
 #ifndef STICKDRIVE_DEFAULT_CONTENT_DIR
 #define STICKDRIVE_DEFAULT_CONTENT_DIR "content"

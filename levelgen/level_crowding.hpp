@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/levelgen/level_description.hpp"
+#include "levelgen/level_description.hpp"
 
 namespace levelgen {
 

@@ -1,4 +1,4 @@
-#include "tools/levelgen/scene_art.hpp"
+#include "levelgen/scene_art.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -1,9 +1,9 @@
-#include "tools/levelgen/arena_art.hpp"
+#include "levelgen/arena_art.hpp"
 
 #include <cmath>
 #include <map>
 
-#include "tools/levelgen/scene_art.hpp"
+#include "levelgen/scene_art.hpp"
 
 namespace levelgen {
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "levelgen/level_description.hpp"
+#include "levelgen/scene_json.hpp"
+#include "levelgen/terrain.hpp"
 #include "platform/core/result.hpp"
-#include "tools/levelgen/level_description.hpp"
-#include "tools/levelgen/scene_json.hpp"
-#include "tools/levelgen/terrain.hpp"
 
 namespace levelgen {
 

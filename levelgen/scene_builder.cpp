@@ -1,13 +1,13 @@
-#include "tools/levelgen/scene_builder.hpp"
+#include "levelgen/scene_builder.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <map>
 
-#include "tools/levelgen/arena_art.hpp"
-#include "tools/levelgen/level_random.hpp"
-#include "tools/levelgen/scene_art.hpp"
+#include "levelgen/arena_art.hpp"
+#include "levelgen/level_random.hpp"
+#include "levelgen/scene_art.hpp"
 
 namespace levelgen {
 

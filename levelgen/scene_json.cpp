@@ -1,4 +1,4 @@
-#include "tools/levelgen/scene_json.hpp"
+#include "levelgen/scene_json.hpp"
 
 #include <cmath>
 

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "tools/levelgen/terrain.hpp"
+#include "levelgen/terrain.hpp"
 
 namespace levelgen {
 

@@ -1,4 +1,4 @@
-#include "tools/levelgen/level_description.hpp"
+#include "levelgen/level_description.hpp"
 
 #include <algorithm>
 #include <cctype>
@@ -8,7 +8,7 @@
 #include <set>
 #include <sstream>
 
-#include "tools/levelgen/level_crowding.hpp"
+#include "levelgen/level_crowding.hpp"
 
 namespace levelgen {
 

@@ -4,8 +4,8 @@
 // chasms under bridges) are part of the line: their walls are steep, not vertical.
 #include <vector>
 
-#include "tools/levelgen/level_description.hpp"
-#include "tools/levelgen/level_random.hpp"
+#include "levelgen/level_description.hpp"
+#include "levelgen/level_random.hpp"
 
 namespace levelgen {
 

@@ -1,4 +1,4 @@
-#include "tools/levelgen/level_crowding.hpp"
+#include "levelgen/level_crowding.hpp"
 
 #include <algorithm>
 #include <map>

@@ -4,10 +4,10 @@
 // with a darker outline, in the game's look.
 #include <string>
 
-#include "tools/levelgen/level_description.hpp"
-#include "tools/levelgen/level_random.hpp"
-#include "tools/levelgen/scene_json.hpp"
-#include "tools/levelgen/terrain.hpp"
+#include "levelgen/level_description.hpp"
+#include "levelgen/level_random.hpp"
+#include "levelgen/scene_json.hpp"
+#include "levelgen/terrain.hpp"
 
 namespace levelgen {
 

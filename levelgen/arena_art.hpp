@@ -5,9 +5,9 @@
 // floor of each deadly pit, with spikes drawn on it).
 #include <string>
 
-#include "tools/levelgen/level_description.hpp"
-#include "tools/levelgen/scene_json.hpp"
-#include "tools/levelgen/terrain.hpp"
+#include "levelgen/level_description.hpp"
+#include "levelgen/scene_json.hpp"
+#include "levelgen/terrain.hpp"
 
 namespace levelgen {
 

@@ -1,4 +1,4 @@
-#include "tools/levelgen/terrain.hpp"
+#include "levelgen/terrain.hpp"
 
 #include <algorithm>
 #include <cmath>
