@@ -9,7 +9,7 @@ mode=$1
 seconds=$2
 top=$(cd "$(dirname "$0")/.." && pwd)
 bin=$top/build/fuzz/fuzz
-targets="content level host driver prefs replay"
+targets="content level host driver prefs replay import"
 
 seeds() {
   case $1 in

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -169,9 +170,10 @@ class FieldReader {
 };
 
 constexpr std::pair<FeatureType, const char*> kFeatureNames[] = {
-    {FeatureType::Flat, "flat"},     {FeatureType::Hills, "hills"}, {FeatureType::Climb, "climb"},
-    {FeatureType::Ramp, "ramp"},     {FeatureType::Gap, "gap"},     {FeatureType::Steps, "steps"},
-    {FeatureType::Bridge, "bridge"}, {FeatureType::Bumps, "bumps"}, {FeatureType::Hole, "hole"}};
+    {FeatureType::Flat, "flat"},        {FeatureType::Hills, "hills"}, {FeatureType::Climb, "climb"},
+    {FeatureType::Ramp, "ramp"},        {FeatureType::Gap, "gap"},     {FeatureType::Steps, "steps"},
+    {FeatureType::Bridge, "bridge"},    {FeatureType::Bumps, "bumps"}, {FeatureType::Hole, "hole"},
+    {FeatureType::Freehand, "freehand"}};
 constexpr std::pair<ObstacleType, const char*> kObstacleNames[] = {
     {ObstacleType::Box, "box"},     {ObstacleType::Stone, "stone"},
     {ObstacleType::Car, "car"},     {ObstacleType::Container, "container"},
@@ -202,6 +204,54 @@ void readHole(FieldReader& r, Feature& f) {
   f.depth = 3;
   r.number("depth", f.depth, 1.5, 20);
   r.number("step", f.step, -10, 2);
+}
+
+// A stretch drawn by hand: enough points to follow a finger, not so many that a level file turns
+// into a drawing program's, and no piece steeper than the steepest climb.
+constexpr std::size_t kMaxFreehandPoints = 400;
+
+void readFreehand(FieldReader& r, Feature& f) {
+  const json* list = r.raw("points");
+  if (!list) {
+    r.problem("\"points\" is missing (a list of [x, y] from where the stretch begins)");
+    return;
+  }
+  if (!list->is_array() || list->empty()) {
+    r.problem("\"points\" must be a list of [x, y], got " + (list->is_array() ? "an empty list" : jsonKind(*list)));
+    return;
+  }
+  if (list->size() > kMaxFreehandPoints) {
+    r.problem("\"points\" has " + std::to_string(list->size()) + " points, more than the " +
+              std::to_string(kMaxFreehandPoints) + " a freehand stretch may hold");
+    return;
+  }
+  Point previous;
+  for (std::size_t i = 0; i < list->size(); ++i) {
+    const json& p = (*list)[i];
+    const std::string at = "\"points\"[" + std::to_string(i) + "]";
+    if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number()) {
+      r.problem(at + " must be [x, y], two numbers");
+      return;
+    }
+    const Point q{p[0].get<double>(), p[1].get<double>()};
+    if (!std::isfinite(q.x) || !std::isfinite(q.y) || q.x > 2000 || std::fabs(q.y) > 80) {
+      r.problem(at + " must lie within 2000 m along and 80 m up or down, got [" + formatNumber(q.x) + ", " +
+                formatNumber(q.y) + "]");
+      return;
+    }
+    if (q.x < previous.x + 0.1) {
+      r.problem(at + " must lie at least 0.1 m further along than the point before it (x " + formatNumber(previous.x) +
+                "), got x " + formatNumber(q.x));
+      return;
+    }
+    if (std::fabs(q.y - previous.y) > (q.x - previous.x) + 1e-9) {
+      r.problem(at + " climbs or falls " + formatNumber(std::fabs(q.y - previous.y)) + " m over " +
+                formatNumber(q.x - previous.x) + " m, steeper than 45 degrees");
+      return;
+    }
+    f.points.push_back(q);
+    previous = q;
+  }
 }
 
 Feature readFeature(const json& j, const std::string& place, std::vector<std::string>& errors) {
@@ -262,6 +312,9 @@ Feature readFeature(const json& j, const std::string& place, std::vector<std::st
       break;
     case FeatureType::Hole:
       readHole(r, f);
+      break;
+    case FeatureType::Freehand:
+      readFreehand(r, f);
       break;
   }
   return f;
@@ -424,8 +477,44 @@ double Feature::span() const {
       return count * run;
     case FeatureType::Bumps:
       return count * spacing;
+    case FeatureType::Freehand:
+      return points.empty() ? 0 : points.back().x;
   }
   return 0;
+}
+
+// A new thing of each type as an editor places it: its required fields at a middling value, read by
+// the same readers as a file so that every other field takes the default a file would give it.
+Feature newFeature(FeatureType type) {
+  static const std::map<FeatureType, const char*> required = {
+      {FeatureType::Flat, R"("length": 10)"},
+      {FeatureType::Hills, R"("length": 40, "height": 1, "wavelength": 14)"},
+      {FeatureType::Climb, R"("length": 16, "height": 4)"},
+      {FeatureType::Ramp, R"("length": 8, "height": 1.5)"},
+      {FeatureType::Gap, R"("width": 4)"},
+      {FeatureType::Steps, R"("count": 4, "rise": 0.3, "run": 2)"},
+      {FeatureType::Bridge, R"("width": 10)"},
+      {FeatureType::Bumps, R"("count": 4, "height": 0.4, "spacing": 3)"},
+      {FeatureType::Hole, R"("width": 4)"},
+      {FeatureType::Freehand, R"("points": [[4, 0.5], [8, 0]])"}};
+  std::vector<std::string> errors;
+  return readFeature(json::parse(std::string(R"({"type": ")") + featureName(type) + "\", " + required.at(type) + "}"),
+                     "new", errors);
+}
+
+Obstacle newObstacle(ObstacleType type, double at) {
+  std::vector<std::string> errors;
+  return readObstacle(json{{"type", obstacleName(type)}, {"at", at}}, "new", errors);
+}
+
+ArenaItem newArenaItem(ArenaItemType type, double at) {
+  std::vector<std::string> errors;
+  return readArenaItem(json{{"type", arenaItemName(type)}, {"at", at}}, "new", errors);
+}
+
+Decoration newDecoration(DecorationType type, double at) {
+  std::vector<std::string> errors;
+  return readDecoration(json{{"type", decorationName(type)}, {"at", at}}, "new", errors);
 }
 
 const char* featureName(FeatureType type) {
@@ -442,9 +531,52 @@ const char* arenaItemName(ArenaItemType type) {
 }
 
 LevelMode levelModeOf(const std::string& name) {
-  if (name.rfind("map", 0) == 0) return LevelMode::Killer;
-  if (name.rfind("race", 0) == 0) return LevelMode::Bonus;
+  const std::string_view stem = std::string_view(name).substr(name.rfind(kOwnLevelPrefix, 0) == 0 ? 2 : 0);
+  if (stem.rfind("map", 0) == 0) return LevelMode::Killer;
+  if (stem.rfind("race", 0) == 0) return LevelMode::Bonus;
   return LevelMode::Survival;
+}
+
+const char* levelModeName(LevelMode mode) {
+  switch (mode) {
+    case LevelMode::Survival:
+      return "survival";
+    case LevelMode::Killer:
+      return "killer";
+    case LevelMode::Bonus:
+      return "bonus";
+  }
+  return "?";
+}
+
+namespace {
+constexpr std::pair<LevelMode, const char*> kModePrefixes[] = {
+    {LevelMode::Survival, "lv"}, {LevelMode::Killer, "map"}, {LevelMode::Bonus, "race"}};
+constexpr std::pair<LevelMode, const char*> kModeNames[] = {
+    {LevelMode::Survival, "survival"}, {LevelMode::Killer, "killer"}, {LevelMode::Bonus, "bonus"}};
+}  // namespace
+
+std::optional<LevelName> parseLevelName(std::string_view scene) {
+  LevelName out;
+  if (scene.rfind(kOwnLevelPrefix, 0) == 0) {
+    out.own = true;
+    scene.remove_prefix(2);
+  }
+  for (auto& [mode, prefix] : kModePrefixes) {
+    const std::string_view p = prefix;
+    if (scene.size() <= p.size() || scene.size() > p.size() + 6 || scene.substr(0, p.size()) != p) continue;
+    const std::string_view digits = scene.substr(p.size());
+    if (!std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) return std::nullopt;
+    out.mode = mode;
+    out.number = std::stoi(std::string(digits));
+    return out;
+  }
+  return std::nullopt;
+}
+
+std::string levelSceneName(const LevelName& level) {
+  return std::string(level.own ? kOwnLevelPrefix : "") + nameOf(level.mode, kModePrefixes) +
+         std::to_string(level.number);
 }
 
 engine::Result<LevelDescription> parseLevel(const json& doc, const std::string& name, const std::string& where) {
@@ -487,6 +619,14 @@ engine::Result<LevelDescription> parseLevel(const json& doc, const std::string& 
       r.problem("\"arena\" (stickmen, bombs, coins ...) belongs to killer maps and bonus races, not to " + name);
     level.flag = level.length - 22;
     r.number("flag", level.flag, 10, 5000);
+    r.number("start", level.start, -20, 5000);
+    LevelMode mode = levelModeOf(name);
+    if (r.choice("mode", mode, kModeNames, false)) {
+      level.modeGiven = true;
+      if (mode != levelModeOf(name))
+        r.problem("\"mode\" is " + std::string(levelModeName(mode)) + ", but " + name + " is a " +
+                  levelModeName(levelModeOf(name)) + " level");
+    }
   }
   if (errors.empty()) {
     // The road must fit between the spawn point and the far wall, and the flag stand on it.
@@ -510,6 +650,9 @@ engine::Result<LevelDescription> parseLevel(const json& doc, const std::string& 
     if (level.flag > level.length - 2)
       errors.push_back(where + ": \"flag\" (" + number(level.flag) +
                        ") must stand at least 2 m before the far wall at " + number(level.length));
+    if (level.start > level.flag - 10)
+      errors.push_back(where + ": \"start\" (" + number(level.start) + ") must be at least 10 m before the flag at " +
+                       number(level.flag));
     for (std::size_t i = 0; i < level.arena.size(); ++i)
       if (const ArenaItem& a = level.arena[i]; a.at + a.span() > level.length - 1)
         errors.push_back(where + ": arena[" + std::to_string(i) + "] (" + arenaItemName(a.type) + ") reaches " +

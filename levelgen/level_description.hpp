@@ -14,7 +14,11 @@
 //     "flag": 252
 //   }
 //
-// Distances are metres along the road from the spawn point (x = 0); heights are metres, up positive.
+// The levels players make in the game carry two more fields: "mode" ("survival", "killer" or
+// "bonus", which must agree with the level's name) and "start" (where the vehicle starts, default 0).
+//
+// Distances are metres along the road from x = 0, where the first feature begins; heights are
+// metres, up positive.
 // Every field's bounds and default are in the readers of level_description.cpp; a file that breaks
 // them is refused with every problem listed.
 #include <cstdint>
@@ -22,6 +26,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/result.hpp"
@@ -34,7 +39,13 @@ struct Theme {
   std::vector<std::string> hills = {"#bfe0c4", "#93c99c", "#6cae79"};  // far to near
 };
 
-enum class FeatureType { Flat, Hills, Climb, Ramp, Gap, Steps, Bridge, Bumps, Hole };
+enum class FeatureType { Flat, Hills, Climb, Ramp, Gap, Steps, Bridge, Bumps, Hole, Freehand };
+
+// A point of a freehand stretch: x along the road, y up, both from where the stretch begins.
+struct Point {
+  double x = 0, y = 0;
+  bool operator==(const Point&) const = default;
+};
 
 // One stretch of road. Which fields a type reads (the others stay at their defaults):
 //   flat    length
@@ -47,11 +58,15 @@ enum class FeatureType { Flat, Hills, Climb, Ramp, Gap, Steps, Bridge, Bumps, Ho
 //   bumps   count, height, spacing (from one bump to the next)
 //   hole    width, depth, step (as a gap); a death hole of the arena levels: whatever reaches its
 //           floor is killed there (a trigger tagged "holedie" across the bottom)
+//   freehand points: [[x, y], ...] a stretch of ground drawn by hand, from where it begins (0, 0)
+//           through each point in turn; x grows from point to point and no piece is steeper than a
+//           climb may be (45 degrees)
 struct Feature {
   FeatureType type = FeatureType::Flat;
   double length = 0, height = 0, wavelength = 0, rise = 0, jitter = 0.3;
   double drop = 0, width = 0, depth = 0, step = 0, run = 0, spacing = 0;
   int count = 0, planks = 0;
+  std::vector<Point> points;
   // How far along the road it takes (from the fields above).
   double span() const;
 };
@@ -112,9 +127,21 @@ struct ArenaItem {
 };
 
 // The three kinds of level, told apart by the scene name: "lv7" survival, "map3" killer, "race12"
-// bonus race.
+// bonus race; the levels players make are named the same way after "my" ("mylv2", "mymap1",
+// "myrace4"), so that their records, replays and ghosts never meet a shipped level's.
 enum class LevelMode { Survival, Killer, Bonus };
 LevelMode levelModeOf(const std::string& name);
+const char* levelModeName(LevelMode mode);  // "survival", "killer", "bonus"
+
+inline constexpr const char* kOwnLevelPrefix = "my";
+struct LevelName {
+  LevelMode mode = LevelMode::Survival;
+  bool own = false;  // made by the player
+  int number = 0;
+};
+// "lv7", "map3", "race12", "mylv2" ...: the level a scene name names; anything else: none.
+std::optional<LevelName> parseLevelName(std::string_view scene);
+std::string levelSceneName(const LevelName& level);
 
 struct LevelDescription {
   std::string name;   // "lv7": the scene it makes
@@ -127,7 +154,18 @@ struct LevelDescription {
   std::vector<Decoration> decorations;
   std::vector<ArenaItem> arena;  // killer maps and bonus races only
   double flag = 0;               // where the finish flag stands (default: 22 m before the far wall)
+  double start = 0;              // where the vehicle starts
+  bool modeGiven = false;        // the file says its "mode" (the player's own levels do)
+
+  LevelMode mode() const { return levelModeOf(name); }
 };
+
+// A new thing of a type with the defaults a file would give it (a feature's required fields at a
+// middling value), as the editor places it.
+Feature newFeature(FeatureType type);
+Obstacle newObstacle(ObstacleType type, double at);
+ArenaItem newArenaItem(ArenaItemType type, double at);
+Decoration newDecoration(DecorationType type, double at);
 
 // A number as messages show it ("2.5", "1e+03").
 std::string formatNumber(double v);

@@ -14,10 +14,10 @@ namespace levelgen {
 namespace {
 
 Json camera(const LevelDescription& level, const Terrain& terrain) {
-  const double ground = terrain.heightAt(0);
+  const double ground = terrain.heightAt(level.start);
   const double left = terrain.surface.front().x, right = terrain.surface.back().x;
   return Obj("Main Camera")
-      .at(2, ground + 2.5, -10)
+      .at(level.start + 2, ground + 2.5, -10)
       .component(component(
           "Camera", {{"orthographicSize", 5.5}, {"skyTop", level.theme.skyTop}, {"skyBottom", level.theme.skyBottom}}))
       .component(component("CameraFollow", {{"damping", xy(0.12, 0.3)},
@@ -262,7 +262,7 @@ Json buildScene(const LevelDescription& level, const Terrain& terrain, const Jso
     for (const Json& holder : arenaObjects(level.arena, terrain)) objects.push_back(holder);
   }
   objects.push_back(flagObject(level.flag, terrain.heightAt(level.flag)));
-  objects.push_back(Obj("SpawnPoint").at(0, terrain.heightAt(0) + 0.1));
+  objects.push_back(Obj("SpawnPoint").at(level.start, terrain.heightAt(level.start) + 0.1));
   for (const Json& o : frame["objects"]) objects.push_back(o);
   Json scene = Json::object();
   scene["objects"] = objects;
@@ -331,15 +331,22 @@ engine::Result<GeneratedLevel> generateLevel(const std::filesystem::path& conten
   if (!level) return engine::fail(level.error());
   auto frame = loadFrame(contentDir, levelModeOf(name));
   if (!frame) return engine::fail(frame.error());
+  return generateFromDescription(std::move(level).value(), *frame, (contentDir / "levels" / (name + ".json")).string());
+}
+
+engine::Result<GeneratedLevel> generateFromDescription(LevelDescription description, const Json& frame,
+                                                       const std::string& where) {
   GeneratedLevel out;
-  out.description = std::move(level).value();
+  out.description = std::move(description);
   out.terrain = buildTerrain(out.description);
   // Things that must stand on the road: a flag or an obstacle over a pit is a mistake of the file.
-  const std::string where = (contentDir / "levels" / (name + ".json")).string();
   std::string problems;
   auto overPit = [&](double x, double margin) { return out.terrain.pitAt(x, margin); };
   if (int p = overPit(out.description.flag, 1); p >= 0)
     problems += where + ": \"flag\" (" + formatNumber(out.description.flag) + ") stands over the pit of features[" +
+                std::to_string(out.terrain.pits[p].feature) + "]\n";
+  if (int p = overPit(out.description.start, 2); p >= 0)
+    problems += where + ": \"start\" (" + formatNumber(out.description.start) + ") is over the pit of features[" +
                 std::to_string(out.terrain.pits[p].feature) + "]\n";
   for (std::size_t i = 0; i < out.description.obstacles.size(); ++i) {
     // Houses and containers may stand in a pit, on its floor: their roofs carry the road over it.
@@ -354,7 +361,7 @@ engine::Result<GeneratedLevel> generateLevel(const std::filesystem::path& conten
     problems.pop_back();
     return engine::fail(problems);
   }
-  out.scene = buildScene(out.description, out.terrain, *frame);
+  out.scene = buildScene(out.description, out.terrain, frame);
   return out;
 }
 

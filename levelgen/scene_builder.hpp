@@ -37,5 +37,9 @@ struct GeneratedLevel {
   Json scene;
 };
 engine::Result<GeneratedLevel> generateLevel(const std::filesystem::path& contentDir, const std::string& name);
+// The same for a description already read (a level made in the game) and its mode's frame: the checks
+// that need the road laid out, then the scene. `where` begins every message.
+engine::Result<GeneratedLevel> generateFromDescription(LevelDescription description, const Json& frame,
+                                                       const std::string& where);
 
 }  // namespace levelgen

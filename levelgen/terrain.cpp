@@ -182,6 +182,9 @@ Terrain buildTerrain(const LevelDescription& level) {
         layPit(b, t, f.width, f.depth, f.step, i);
         t.pits.back().deadly = true;
         break;
+      case FeatureType::Freehand:
+        for (const Point& p : f.points) b.lineTo(s.x + p.x, s.y + p.y);
+        break;
     }
   }
 

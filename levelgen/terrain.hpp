@@ -9,10 +9,6 @@
 
 namespace levelgen {
 
-struct Point {
-  double x = 0, y = 0;
-};
-
 // A hole in the road: no ground between `from` and `to` at road level.
 struct Pit {
   double from = 0, to = 0;

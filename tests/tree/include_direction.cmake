@@ -1,9 +1,11 @@
 # Fails when a source file includes a header of a folder it must not know:
 #   - platform/ (the engine) includes only platform/;
 #   - a game folder includes platform/ and the game folders to its left, never to its right:
-#       levelgen <- foundation <- match <- targets <- vehicles <- menus <- services
-#     (levelgen/, the level generator, is the lowest: the shipped levels' tool and the game share it)
-#   - game/ (the whole game's registration) sits above services, and game/autopilot/ (the autopilot,
+#       levelgen <- foundation <- match <- targets <- vehicles <- menus <- services <- editor
+#     (levelgen/, the level generator, is the lowest: the shipped levels' tool and the game share it;
+#     editor/, the level editor and the player's own levels, the highest: its levels play through
+#     everything below it)
+#   - game/ (the whole game's registration) sits above them all, and game/autopilot/ (the autopilot,
 #     which reads the game's vehicles) above that: the rest of game/ never includes the autopilot;
 #   - scenarios/ (worlds shared by tests and benchmarks) includes only platform/ and itself;
 #   - app/, tools/, bench/ and fuzz/ may include any of these but not the tests;
@@ -16,7 +18,7 @@
 cmake_minimum_required(VERSION 3.20)
 include(${CMAKE_CURRENT_LIST_DIR}/tree_check_support.cmake)
 
-set(game_direction levelgen foundation match targets vehicles menus services)
+set(game_direction levelgen foundation match targets vehicles menus services editor)
 set(shipped_folders platform ${game_direction} game game/autopilot scenarios app tools bench fuzz)
 set(known_folders ${shipped_folders} tests)
 
@@ -103,6 +105,8 @@ if(DEFINED SELF_TEST_DIR)
   write_fixture(${root} services/dotdot.cpp "#include \"../menus/shop.hpp\"")
   write_fixture(${root} levelgen/terrain.cpp "#include \"levelgen/terrain.hpp\"" "#include \"foundation/keys.hpp\"")
   write_fixture(${root} foundation/levels.cpp "#include \"levelgen/terrain.hpp\"")
+  write_fixture(${root} services/editing.cpp "#include \"editor/draft.hpp\"")
+  write_fixture(${root} editor/draft.cpp "#include \"services/a.hpp\"" "#include \"levelgen/terrain.hpp\"")
   write_fixture(${root} game/all.cpp "#include \"services/a.hpp\"" "#include \"foundation/b.hpp\"")
   write_fixture(${root} game/session.cpp "#include \"game/all.hpp\"" "#include \"game/autopilot/pilot.hpp\"")
   write_fixture(${root} game/autopilot/pilot.cpp "#include \"game/all.hpp\"" "#include \"vehicles/car.hpp\"")
@@ -118,7 +122,8 @@ if(DEFINED SELF_TEST_DIR)
   file(REMOVE_RECURSE ${root})
   set(expected
     "platform/render/bad.cpp" "match/upward.cpp" "foundation/angle.cpp" "services/dotdot.cpp" "levelgen/terrain.cpp"
-    "app/main.cpp" "targets/unknown.cpp" "bench/b.cpp" "scenarios/s.hpp" "game/session.cpp" "vehicles/driven.cpp")
+    "services/editing.cpp" "app/main.cpp" "targets/unknown.cpp" "bench/b.cpp" "scenarios/s.hpp" "game/session.cpp"
+    "vehicles/driven.cpp")
   expect_violations("include check" "wrong include" ${expected})
   return()
 endif()
