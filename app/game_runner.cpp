@@ -10,7 +10,9 @@
 #include "app/demo.hpp"
 #include "app/quit_signals.hpp"
 #include "app/window_loop.hpp"
+#include "editor/workshop.hpp"
 #include "game/autopilot/autopilot_commands.hpp"
+#include "game/autopilot/autopilot_system.hpp"
 #include "game/register_game.hpp"
 #include "platform/automation/driver.hpp"
 #include "platform/core/log.hpp"
@@ -123,6 +125,7 @@ engine::Result<std::unique_ptr<engine::Runtime>> startGame(engine::RuntimeOption
   if (!created) return created;
   (*created)->engine().addSystem(makeQuitOnSignal());
   RunReplays::install(**created, STICKDRIVE_VERSION, saveRuns);
+  editor::Workshop::install(**created).setPilot(autopilot::switchPilot);
   Log::debug("content from " + contentDir.string());
   return created;
 }

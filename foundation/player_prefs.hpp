@@ -1,7 +1,8 @@
 #pragma once
 // The game's view of the preference store: read at the moment of use, written back at once. An
 // absent key reads as its default. With no store (a component tested alone) reads give the default
-// and writes are dropped.
+// and writes are dropped. While the player's own level is played, the game's fixed keys are a copy
+// that the level leaves behind (see OwnLevelPlay): such a level pays no coins and counts no score.
 #include <string>
 #include <string_view>
 

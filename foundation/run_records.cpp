@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "foundation/player_prefs.hpp"
+#include "levelgen/level_description.hpp"
 
 namespace RunRecords {
 
@@ -16,12 +17,6 @@ std::string replayKey(const std::string& scene) {
 }
 constexpr const char* kRecordList = "stickdrive.records";  // text: the record scenes, ';' after each
 
-bool hasPrefixThenNumber(std::string_view scene, std::string_view prefix) {
-  if (scene.size() <= prefix.size() || scene.substr(0, prefix.size()) != prefix) return false;
-  for (char c : scene.substr(prefix.size()))
-    if (c < '0' || c > '9') return false;
-  return true;
-}
 }  // namespace
 
 bool isOwnKey(std::string_view key) {
@@ -29,15 +24,21 @@ bool isOwnKey(std::string_view key) {
 }
 
 Measure measureOf(std::string_view scene) {
-  if (hasPrefixThenNumber(scene, "lv") || hasPrefixThenNumber(scene, "race")) return Measure::Time;
-  if (hasPrefixThenNumber(scene, "map")) return Measure::KillScore;
-  return Measure::None;
+  const auto level = levelgen::parseLevelName(scene);
+  if (!level) return Measure::None;
+  return level->mode == levelgen::LevelMode::Killer ? Measure::KillScore : Measure::Time;
 }
 
 std::optional<double> best(const std::string& scene) {
   const float stored = PlayerPrefs::GetFloat(bestKey(scene), -1);
   if (!(stored >= 0) || !std::isfinite(stored)) return std::nullopt;  // absent, or not a record at all
   return stored;
+}
+
+void forget(const std::string& scene) {
+  if (!best(scene) && recordReplay(scene).empty()) return;
+  PlayerPrefs::SetFloat(bestKey(scene), -1);
+  PlayerPrefs::SetString(replayKey(scene), "");
 }
 
 std::string recordReplay(const std::string& scene) {

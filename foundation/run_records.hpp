@@ -1,7 +1,9 @@
 #pragma once
 // The player's records, one per level, kept under keys of our own ("stickdrive." + ...) that never
 // meet the game's fixed keys: the best time of each survival level ("lv…") and race ("race…"), the
-// best kill score of each killer map ("map…"), and the replay file of the record run (its ghost).
+// best kill score of each killer map ("map…"), and the replay file of the record run (its ghost). The
+// levels players make ("mylv…", "mymap…", "myrace…") are measured as their mode's and keep records of
+// their own.
 //
 // A faster time (or a higher kill score) replaces the record; an equal or worse one does not.
 #include <optional>
@@ -33,6 +35,9 @@ struct Outcome {
 Outcome settleWin(const std::string& scene, double value, const std::string& replayFile);
 
 std::optional<double> best(const std::string& scene);
+// Forgets a level's record and its ghost (the player changed the level: the record run drove another
+// road).
+void forget(const std::string& scene);
 std::string recordReplay(const std::string& scene);
 // The name of every record run's replay file (they are kept when old runs are removed).
 bool isRecordReplay(const std::string& file);

@@ -11,9 +11,10 @@
 namespace {
 
 const levelgen::Json& frame(levelgen::LevelMode mode) {
-  static const levelgen::Json frames[3] = {*levelgen::loadFrame(fuzz::shippedContent(), levelgen::LevelMode::Survival),
-                                           *levelgen::loadFrame(fuzz::shippedContent(), levelgen::LevelMode::Killer),
-                                           *levelgen::loadFrame(fuzz::shippedContent(), levelgen::LevelMode::Bonus)};
+  static const levelgen::Json frames[3] = {
+      *levelgen::loadFrame(fuzz::shippedContent(), levelgen::LevelMode::Survival),
+      levelgen::loadFrame(fuzz::shippedContent(), levelgen::LevelMode::Killer).value(),
+      levelgen::loadFrame(fuzz::shippedContent(), levelgen::LevelMode::Bonus).value()};
   return frames[static_cast<int>(mode)];
 }
 

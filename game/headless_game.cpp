@@ -1,5 +1,6 @@
 #include "game/headless_game.hpp"
 
+#include "editor/workshop.hpp"
 #include "game/register_game.hpp"
 
 engine::Result<HeadlessGame> HeadlessGame::start(HeadlessGameSettings settings) {
@@ -22,6 +23,7 @@ engine::Result<HeadlessGame> HeadlessGame::start(HeadlessGameSettings settings) 
   auto made = engine::Runtime::create(std::move(options), registerGameComponents);
   if (!made) return engine::fail(made.error());
   game.runtime_ = std::move(made).value();
+  editor::Workshop::install(*game.runtime_);  // the player's own levels load by name, as in the game
   return game;
 }
 

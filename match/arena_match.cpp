@@ -1,6 +1,7 @@
 #include "match/arena_match.hpp"
 
 #include "foundation/null_safe_ui.hpp"
+#include "foundation/own_level_play.hpp"
 #include "foundation/player_prefs.hpp"
 #include "foundation/pref_keys.hpp"
 #include "foundation/process_statics.hpp"
@@ -86,7 +87,7 @@ void ArenaMatch::resume() {
 void ArenaMatch::retry() {
   // The map being played comes from the level select. A match entered some other way (a map loaded by
   // name) has no such map number; it replays the scene it is in rather than leave the button dead.
-  std::string map = "map" + std::to_string(ProcessStatics::killerMap);
+  std::string map = OwnLevelPlay::retryScene(engine().sceneName(), "map" + std::to_string(ProcessStatics::killerMap));
   if (!MatchSteps::sceneExists(engine(), map)) {
     engine::Log::line("GameControlerKiller.btnTryGame: there is no scene \"" + map +
                       "\" for the chosen map; replaying \"" + engine().sceneName() + "\"");
@@ -98,7 +99,8 @@ void ArenaMatch::retry() {
 }
 
 void ArenaMatch::restart() {
-  const std::string race = "race" + std::to_string(engine().random().range(1, kRaceCount + 1));
+  const std::string race = OwnLevelPlay::retryScene(
+      engine().sceneName(), "race" + std::to_string(engine().random().range(1, kRaceCount + 1)));
   if (!canLeaveTo(race, "btnRefrestGame")) return;
   hideRunPanels();
   ProcessStatics::driverDied = false;
@@ -106,17 +108,19 @@ void ArenaMatch::restart() {
 }
 
 void ArenaMatch::backToMenu() {
-  if (!canLeaveTo("menu", "btnMenu")) return;
+  const std::string menu = OwnLevelPlay::leaveScene(engine().sceneName(), "menu");
+  if (!canLeaveTo(menu, "btnMenu")) return;
   hideRunPanels();
   ProcessStatics::driverDied = false;
-  MatchSteps::leaveFor(engine(), "menu", "btnMenu");
+  MatchSteps::leaveFor(engine(), menu, "btnMenu");
 }
 
 void ArenaMatch::next() {
-  if (!canLeaveTo("levelselect", "btnNextGame")) return;
+  const std::string next = OwnLevelPlay::leaveScene(engine().sceneName(), "levelselect");
+  if (!canLeaveTo(next, "btnNextGame")) return;
   setShown(winPanel, false);
   ProcessStatics::driverDied = false;
-  MatchSteps::leaveFor(engine(), "levelselect", "btnNextGame", loadingPanel);
+  MatchSteps::leaveFor(engine(), next, "btnNextGame", loadingPanel);
 }
 
 void ArenaMatch::requestDoubleCoins() {

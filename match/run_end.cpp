@@ -43,9 +43,28 @@ std::string nameRunFile(engine::replay::ReplaySystem& rs) {
   return file;
 }
 
+std::optional<RunEnd::LastRun>& last() {
+  static std::optional<RunEnd::LastRun> run;
+  return run;
+}
+
+// Told before anything else: a run without a recording (a test's, a tool's) ends too.
+void remember(bool won) {
+  engine::Engine* e = engine::Engine::current();
+  if (!e) return;
+  auto* rs = engine::replay::ReplaySystem::of(*e);
+  const double seconds = rs && rs->inRun() && !rs->runEnded() ? std::max(0.0, rs->runSeconds() - kSettleSeconds) : -1;
+  last() = RunEnd::LastRun{e->sceneName(), e->sceneLoadCount(), won, seconds};
+}
+
 }  // namespace
 
+const std::optional<RunEnd::LastRun>& RunEnd::lastRun() {
+  return last();
+}
+
 void RunEnd::won(engine::GameObject* panel) {
+  remember(true);
   engine::GameObject* card = panel ? panel->find("panelimg") : nullptr;
   auto* rs = replays();
   const bool counted = rs && rs->inRun() && !rs->runEnded();
@@ -80,6 +99,7 @@ void RunEnd::won(engine::GameObject* panel) {
 }
 
 void RunEnd::failed() {
+  remember(false);
   auto* rs = replays();
   if (!rs || !rs->inRun() || rs->runEnded()) return;
   nameRunFile(*rs);

@@ -1,6 +1,7 @@
 #include "match/survival_match.hpp"
 
 #include "foundation/null_safe_ui.hpp"
+#include "foundation/own_level_play.hpp"
 #include "foundation/player_prefs.hpp"
 #include "foundation/pref_keys.hpp"
 #include "foundation/process_statics.hpp"
@@ -38,7 +39,8 @@ bool SurvivalMatch::canLeaveTo(const std::string& scene, const char* button) con
 }
 
 std::string SurvivalMatch::drawLevel() {
-  return "lv" + std::to_string(engine().random().range(1, kLevelCount + 1));
+  return OwnLevelPlay::retryScene(engine().sceneName(),
+                                  "lv" + std::to_string(engine().random().range(1, kLevelCount + 1)));
 }
 
 void SurvivalMatch::pause() {
@@ -78,18 +80,19 @@ void SurvivalMatch::restart() {
 }
 
 void SurvivalMatch::next() {
-  const std::string level = drawLevel();
+  const std::string level = OwnLevelPlay::leaveScene(engine().sceneName(), drawLevel());
   if (!canLeaveTo(level, "btnNextGame")) return;
   setShown(winPanel, false);
   MatchSteps::leaveFor(engine(), level, "btnNextGame", loadingPanel);
 }
 
 void SurvivalMatch::backToMenu() {
-  if (!canLeaveTo("menu", "btnMenu")) return;
+  const std::string menu = OwnLevelPlay::leaveScene(engine().sceneName(), "menu");
+  if (!canLeaveTo(menu, "btnMenu")) return;
   setShown(pausePanel, false);
   setShown(failPanel, false);
   setShown(winPanel, false);
-  MatchSteps::leaveFor(engine(), "menu", "btnMenu");
+  MatchSteps::leaveFor(engine(), menu, "btnMenu");
 }
 
 void SurvivalMatch::moreGames() {

@@ -6,6 +6,7 @@
 
 #include "foundation/process_statics.hpp"
 #include "foundation/run_records.hpp"
+#include "levelgen/level_description.hpp"
 #include "match/run_ghost.hpp"
 #include "menus/coin_packs.hpp"
 #include "platform/core/engine.hpp"
@@ -28,7 +29,9 @@ bool numbered(const std::string& scene, const std::string& prefix) {
 
 // The vehicle a run drives: a survival level the garage's, a map or race the shop's.
 std::string vehicleTemplate(const std::string& scene) {
-  if (numbered(scene, "lv")) return "Player/player" + std::to_string(ProcessStatics::survivalVehicle);
+  const auto level = levelgen::parseLevelName(scene);
+  if (level && level->mode == levelgen::LevelMode::Survival)
+    return "Player/player" + std::to_string(ProcessStatics::survivalVehicle);
   return "PlayerVip/playervip" + std::to_string(ProcessStatics::arenaVehicle);
 }
 
@@ -72,7 +75,7 @@ bool restoreReward(engine::Engine& engine, const std::string& key) {
 }  // namespace
 
 bool RunReplays::isRunScene(const std::string& scene) {
-  return numbered(scene, "lv") || numbered(scene, "map") || numbered(scene, "race");
+  return levelgen::parseLevelName(scene).has_value();
 }
 
 engine::replay::ReplaySystem& RunReplays::install(engine::Runtime& runtime, const std::string& version, bool saveRuns) {

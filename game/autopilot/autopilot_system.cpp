@@ -45,4 +45,8 @@ void AutopilotSystem::lateUpdate(engine::Engine& engine) {
   press(engine, policy_.decide(reading_, dt));
 }
 
+void switchPilot(engine::Engine& engine, bool on) {
+  AutopilotSystem::of(engine).setEnabled(engine, on);
+}
+
 }  // namespace autopilot

@@ -39,4 +39,7 @@ class AutopilotSystem : public engine::EngineSystem {
   bool enabled_ = false;
 };
 
+// Switches the autopilot of the engine on or off (what the editor's autopilot test drive asks for).
+void switchPilot(engine::Engine& engine, bool on);
+
 }  // namespace autopilot

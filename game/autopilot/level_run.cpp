@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "foundation/process_statics.hpp"
+#include "levelgen/level_description.hpp"
 #include "menus/garage.hpp"
 #include "platform/physics/collider2d.hpp"
 #include "targets/driver_head.hpp"
@@ -38,7 +39,7 @@ const char* outcomeName(Outcome o) {
 }
 
 bool isArenaLevel(const std::string& level) {
-  return level.rfind("map", 0) == 0 || level.rfind("race", 0) == 0;
+  return levelgen::levelModeOf(level) != levelgen::LevelMode::Survival;
 }
 
 // Whose vehicle a level is driven with: the shop's in the arena ("map…", "race…"), the garage's elsewhere.

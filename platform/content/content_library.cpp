@@ -90,7 +90,16 @@ ContentLibrary::ContentLibrary(fs::path root, const ComponentRegistry& registry)
     : root_(std::move(root)), registry_(registry) {}
 
 bool ContentLibrary::sceneExists(const std::string& name) const {
-  return isSafeContentName(name) && fs::is_regular_file(root_ / "scenes" / (name + ".json"));
+  return isSafeContentName(name) &&
+         (madeScenes_.count(name) || fs::is_regular_file(root_ / "scenes" / (name + ".json")));
+}
+
+void ContentLibrary::putScene(const std::string& name, json scene) {
+  madeScenes_[name] = std::move(scene);
+}
+
+void ContentLibrary::dropScene(const std::string& name) {
+  madeScenes_.erase(name);
 }
 
 bool ContentLibrary::templateExists(const std::string& path) const {
@@ -335,7 +344,8 @@ Result<std::vector<std::shared_ptr<GameObject>>> ContentLibrary::buildScene(Engi
   if (!isSafeContentName(name)) return fail("\"" + name + "\" is not a valid scene name");
   if (!sceneExists(name)) return fail("no scene \"" + name + "\" (scenes/" + name + ".json)");
   const fs::path relative = fs::path("scenes") / (name + ".json");
-  auto doc = readFile(relative);
+  const auto made = madeScenes_.find(name);
+  auto doc = made != madeScenes_.end() ? Result<const json*>(&made->second) : readFile(relative);
   if (!doc) return fail(doc.error());
   BuildContext ctx(engine, *this, relative.generic_string());
   const json& scene = **doc;

@@ -28,6 +28,10 @@ class ContentLibrary : public SceneSource {
   Result<std::vector<std::shared_ptr<GameObject>>> buildScene(Engine& engine, const std::string& name) override;
   Result<std::shared_ptr<GameObject>> buildTemplate(Engine& engine, const std::string& path) override;
   bool sceneExists(const std::string& name) const override;
+  // A scene made while the game runs (a level built in the game), loaded by name like the files
+  // and before a file of the same name; kept until dropped. Not among sceneNames() or checkAll().
+  void putScene(const std::string& name, nlohmann::json scene);
+  void dropScene(const std::string& name);
   bool templateExists(const std::string& path) const;
   bool soundExists(const std::string& name) const;
   std::filesystem::path soundFile(const std::string& name) const;
@@ -58,6 +62,7 @@ class ContentLibrary : public SceneSource {
   std::filesystem::path root_;
   const ComponentRegistry& registry_;
   std::map<std::string, nlohmann::json> cache_;
+  std::map<std::string, nlohmann::json> madeScenes_;
   // The build under way: how deep it nests, how much it has made, which templates are open (to find
   // a template that copies itself) and, once a limit is hit, the one error that stopped it.
   int buildsOpen_ = 0;

@@ -44,11 +44,14 @@ inline std::shared_ptr<const engine::replay::Replay> untilRecorded(GameHarness& 
 
 // Plays a replay in a fresh game (another seed, another data folder, booted at the menu as the game
 // is) and returns how it ended.
+// `dataDir`, when given, is the fresh game's data folder (one holding the player's own levels).
 inline engine::replay::PlayResult playInFreshGame(const engine::replay::Replay& replay,
                                                   const std::string& version = kVersion,
-                                                  const std::filesystem::path& contentDir = {}) {
+                                                  const std::filesystem::path& contentDir = {},
+                                                  const std::filesystem::path& dataDir = {}) {
   GameHarness::Settings s;
   s.contentDir = contentDir;
+  s.dataDir = dataDir;
   s.seed = 99991;
   s.firstScene = "menu";
   GameHarness h(s);

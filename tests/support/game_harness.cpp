@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "editor/workshop.hpp"
+#include "game/autopilot/autopilot_system.hpp"
+
 namespace fs = std::filesystem;
 using nlohmann::json;
 
@@ -36,6 +39,7 @@ void GameHarness::start() {
   }
   game_.emplace(std::move(made).value());
   driver_ = std::make_unique<engine::Driver>(runtime(), *stream_);
+  if (auto* workshop = editor::Workshop::of(engine())) workshop->setPilot(autopilot::switchPilot);
   if (!settings_.firstScene.empty()) {
     if (auto r = engine().loadSceneNow(settings_.firstScene); !r) ADD_FAILURE() << r.error();
   }
