@@ -176,6 +176,7 @@ void Workshop::sceneLoaded(engine::Engine& engine) {
   if (trial_) {
     if (scene == trial_->scene && engine.sceneLoadCount() == trial_->load) {
       trial_->startedAt = engine.time().time;
+      trial_->endingsBefore = RunEnd::lastRun() ? RunEnd::lastRun()->serial : 0;
       if (pilot_) pilot_(engine, true);
     } else {
       trial_.reset();  // left before it ended
@@ -187,7 +188,7 @@ void Workshop::sceneLoaded(engine::Engine& engine) {
 void Workshop::lateUpdate(engine::Engine& engine) {
   if (!trial_ || engine.sceneLoadCount() != trial_->load || engine.sceneLoadPending()) return;
   const auto& run = RunEnd::lastRun();
-  if (run && run->load == trial_->load) {
+  if (run && run->serial > trial_->endingsBefore && run->load == trial_->load) {
     endTrial(engine, run->won);
     return;
   }

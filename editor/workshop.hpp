@@ -105,6 +105,7 @@ class Workshop : public engine::EngineSystem {
     double startedAt = 0;
     double timeLimit = 0;
     int vehicle = 0;
+    std::uint64_t endingsBefore = 0;  // the last run ending the game knew when the drive began
   };
   std::optional<Trial> trial_;
   std::optional<TrialResult> lastTrial_;

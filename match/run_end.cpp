@@ -54,7 +54,8 @@ void remember(bool won) {
   if (!e) return;
   auto* rs = engine::replay::ReplaySystem::of(*e);
   const double seconds = rs && rs->inRun() && !rs->runEnded() ? std::max(0.0, rs->runSeconds() - kSettleSeconds) : -1;
-  last() = RunEnd::LastRun{e->sceneName(), e->sceneLoadCount(), won, seconds};
+  const std::uint64_t serial = last() ? last()->serial + 1 : 1;
+  last() = RunEnd::LastRun{serial, e->sceneName(), e->sceneLoadCount(), won, seconds};
 }
 
 }  // namespace

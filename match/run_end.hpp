@@ -21,6 +21,7 @@ void watchAgain();
 // How the last run ended: its scene and load, whether it was won, and its time from the start to the
 // moment that decided it (-1 when no recording timed it).
 struct LastRun {
+  std::uint64_t serial = 0;  // counts every ending of the process: a newer one has a larger number
   std::string scene;
   std::uint64_t load = 0;
   bool won = false;
