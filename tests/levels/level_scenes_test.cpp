@@ -6,7 +6,6 @@
 #include <set>
 
 #include "levelgen/scene_builder.hpp"
-#include "levelgen/scene_builder.hpp"
 #include "match/survival_match.hpp"
 #include "menus/garage.hpp"
 #include "platform/physics/colliders.hpp"
