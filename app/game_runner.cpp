@@ -53,6 +53,17 @@ void openInBrowser(const std::string& url) {
   if (SDL_OpenURL(url.c_str()) != 0) Log::line("could not open " + url + ": " + SDL_GetError());
 }
 
+// A level's share code goes to the system's clipboard, and a pasted one comes from it.
+void useSystemClipboard(engine::Application& app) {
+  app.setClipboard([](const std::string& text) { SDL_SetClipboardText(text.c_str()); },
+                   [] {
+                     char* text = SDL_GetClipboardText();
+                     std::string pasted = text ? text : "";
+                     SDL_free(text);
+                     return pasted;
+                   });
+}
+
 int run(const ContentCheck&, const Options&, const fs::path& contentDir) {
   // Checking nothing is not a pass: a mistyped folder must not look like clean content.
   std::error_code ec;
@@ -157,6 +168,7 @@ int run(const WindowRun&, const Options& options, const fs::path& contentDir) {
   engine::Runtime& runtime = **game;
   if (auto loaded = loadFirstScene(runtime, options); !loaded) return failed(loaded.error());
   runtime.engine().app().setUrlOpener(openInBrowser);
+  useSystemClipboard(runtime.engine().app());
   restoreWindow(runtime, **window, options);
   runWindow(runtime, **window, dataDir, {});
   return finish(runtime, options);

@@ -1,5 +1,6 @@
 #include "game/register_game.hpp"
 
+#include "editor/register_editor.hpp"
 #include "foundation/register_foundation.hpp"
 #include "match/register_match.hpp"
 #include "menus/register_menus.hpp"
@@ -14,6 +15,7 @@ void registerGameComponents(engine::ComponentRegistry& registry) {
   registerTargetsComponents(registry);
   registerMenusComponents(registry);
   registerServicesComponents(registry);
+  registerEditorComponents(registry);
   // The match controllers and the screens' controllers run the scene they are in: a second copy would
   // run it again (a thousand of them make a frame take seconds).
   for (const char* single : {"GameControler", "GameControlerKiller", "Menucontroler", "ShopControler",

@@ -132,6 +132,27 @@ void Driver::addInputCommands() {
     runFrames(1);
     return {};
   });
+  //   pointer down|move|up X Y [ID]   the mouse (ID 0, the default) or a finger at window pixels X, Y,
+  //                                   then one frame
+  addCommand("pointer", [this](const Args& a) -> Result<void> {
+    static const std::map<std::string, PointerEvent::Phase> phases = {
+        {"down", PointerEvent::Phase::Down}, {"move", PointerEvent::Phase::Move}, {"up", PointerEvent::Phase::Up}};
+    if (a.words.size() < 3 || a.words.size() > 4 || !phases.count(a.words[0]))
+      return usage("pointer down|move|up X Y [ID]");
+    auto x = parseFloat(a.words[1], "X");
+    if (!x) return fail(x.error());
+    auto y = parseFloat(a.words[2], "Y");
+    if (!y) return fail(y.error());
+    std::int64_t id = 0;
+    if (a.words.size() == 4) {
+      auto n = parseInteger(a.words[3], "ID");
+      if (!n) return fail(n.error());
+      id = *n;
+    }
+    runtime_.engine().input().push(PointerEvent{id, phases.at(a.words[0]), {*x, *y}});
+    runFrames(1);
+    return {};
+  });
   addCommand("host", [this](const Args& a) -> Result<void> {
     if (a.rest.empty()) return usage("host TEXT");
     runtime_.engine().input().push(HostMessage{a.rest});

@@ -353,9 +353,19 @@ Result<std::vector<std::shared_ptr<GameObject>>> ContentLibrary::buildScene(Engi
     return fail(ctx.error("a scene must be an object with an \"objects\" array"));
   for (auto& [key, value] : scene.items())
     if (key != "objects") return fail(ctx.error("unknown key \"" + clipForMessage(key) + "\" in a scene"));
+  return buildRoots(scene["objects"], ctx);
+}
+
+Result<std::vector<std::shared_ptr<GameObject>>> ContentLibrary::buildObjects(Engine& engine, const json& objects,
+                                                                              const std::string& where) {
+  if (!objects.is_array()) return fail(where + ": the objects must be an array");
+  BuildContext ctx(engine, *this, where);
+  return buildRoots(objects, ctx);
+}
+
+Result<std::vector<std::shared_ptr<GameObject>>> ContentLibrary::buildRoots(const json& objects, BuildContext& ctx) {
   std::vector<std::string> errors;
   std::vector<std::shared_ptr<GameObject>> roots;
-  const json& objects = scene["objects"];
   beginBuild();
   for (std::size_t i = 0; i < objects.size() && !abort_; ++i) {
     auto root = buildObject(objects[i], ctx, nullptr, "/objects/" + std::to_string(i), errors);
@@ -372,7 +382,7 @@ Result<std::vector<std::shared_ptr<GameObject>>> ContentLibrary::buildScene(Engi
     for (const auto& root : roots) built.push_back(root.get());
     findRepeatedSingles(built, ctx, errors);
   }
-  if (auto r = endBuild(relative.generic_string(), errors); !r) return fail(r.error());
+  if (auto r = endBuild(ctx.file(), errors); !r) return fail(r.error());
   return roots;
 }
 

@@ -32,6 +32,10 @@ class ContentLibrary : public SceneSource {
   // and before a file of the same name; kept until dropped. Not among sceneNames() or checkAll().
   void putScene(const std::string& name, nlohmann::json scene);
   void dropScene(const std::string& name);
+  // Builds a list of root objects described in memory as a scene's are (linked, not yet live);
+  // `where` names them in errors.
+  Result<std::vector<std::shared_ptr<GameObject>>> buildObjects(Engine& engine, const nlohmann::json& objects,
+                                                                const std::string& where);
   bool templateExists(const std::string& path) const;
   bool soundExists(const std::string& name) const;
   std::filesystem::path soundFile(const std::string& name) const;
@@ -52,6 +56,7 @@ class ContentLibrary : public SceneSource {
 
  private:
   Result<const nlohmann::json*> readFile(const std::filesystem::path& relative);
+  Result<std::vector<std::shared_ptr<GameObject>>> buildRoots(const nlohmann::json& objects, BuildContext& ctx);
   Result<std::shared_ptr<GameObject>> buildTemplateInto(const std::string& path, BuildContext& outer);
   void buildComponents(const nlohmann::json& list, GameObject& object, BuildContext& ctx, const std::string& pointer,
                        std::vector<std::string>& errors);

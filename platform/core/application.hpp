@@ -1,6 +1,6 @@
 #pragma once
 // What the game asks of the application around it: open a web address, its package identifier, the
-// store host, quit, and today's date as the user's locale writes it.
+// store host, the clipboard, quit, and today's date as the user's locale writes it.
 #include <functional>
 #include <optional>
 #include <string>
@@ -16,6 +16,18 @@ class Application {
   // Opening is done by the window layer (or only recorded when headless): it sets the opener.
   void openUrl(const std::string& url);
   void setUrlOpener(std::function<void(const std::string&)> opener) { urlOpener_ = std::move(opener); }
+
+  // Text the player copies to paste elsewhere (a level's share code), and the text they pasted. The
+  // window layer connects the system's clipboard; without one the text stays inside the game.
+  void copyText(const std::string& text) {
+    if (copy_) copy_(text);
+    copied_ = text;
+  }
+  std::string pastedText() const { return paste_ ? paste_() : copied_; }
+  void setClipboard(std::function<void(const std::string&)> copy, std::function<std::string()> paste) {
+    copy_ = std::move(copy);
+    paste_ = std::move(paste);
+  }
 
   void quit();
   bool quitRequested() const { return quitRequested_; }
@@ -36,6 +48,9 @@ class Application {
  private:
   std::function<void(const std::string&)> urlOpener_;
   std::function<void()> quitListener_;
+  std::function<void(const std::string&)> copy_;
+  std::function<std::string()> paste_;
+  std::string copied_;
   bool quitRequested_ = false;
   std::string packageId_ = "org.stickdrive.game";
   std::string storeHost_ = "play.google.com";

@@ -1,6 +1,7 @@
 // The real windowed game under a virtual X server: the mouse starts a survival run through the
 // menu, the mode panel and the garage, the Left key drives for a few seconds, and the game's own log
-// and its own screenshots of the window (F12) show the level, the vehicle gone forward and the HUD.
+// and its own screenshots of the window (F12) show the level, the vehicle gone forward and the HUD;
+// and the mouse makes a level in the editor and test-drives it.
 // Where no X server can start, the test says so and is skipped (CTest counts it as skipped).
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -180,6 +181,97 @@ TEST_F(WindowSmoke, AMouseAndKeyboardPlayerStartsASurvivalRunAndDrivesIt) {
   EXPECT_GT(face, 200) << "no pause button top right";
   EXPECT_LT(bar, face - 80) << "no pause bars on the button";
   EXPECT_LT(scoreBox, sky - 20) << "no score box top left";
+}
+
+// The editor in the real window: the mouse opens it from the main menu, selects a hill and drags its
+// height handle (the road rises under the handle in the game's own screenshots), draws a freehand
+// stretch with the pen, saves, test-drives the level and comes back from the pause panel to the same
+// view and selection.
+TEST_F(WindowSmoke, TheEditorTakesADraggedHillAFreehandStrokeAndATestDrive) {
+  if (!onPath("Xvfb") || !onPath("xdotool"))
+    GTEST_SKIP() << "Xvfb and xdotool are not installed (tools/setup.sh installs them)";
+  display = startX();
+  if (display.empty()) GTEST_SKIP() << "the X server cannot start here: " << readFile(dir.path() / "xvfb.txt");
+
+  Background game({STICKDRIVE_BINARY, "--data-dir", data.string(), "--seed", "1", "--size", "1280x720"},
+                  {{"DISPLAY", display}, {"SDL_AUDIODRIVER", "dummy"}}, dir.path() / "game.txt");
+  ASSERT_TRUE(game.started());
+  ASSERT_EQ(xdotool("search --sync --limit 1 --name '^stickdrive$'").status, 0) << readFile(dir.path() / "game.txt");
+  ASSERT_TRUE(awaitLog("OnLevelWasLoaded: menu", 10s)) << log();
+  std::this_thread::sleep_for(700ms);
+
+  click(140, 60);  // "编辑器", top left of the menu
+  ASSERT_TRUE(awaitLog("editor: editing mylv1", 10s)) << log();
+  std::this_thread::sleep_for(500ms);
+  const std::string opened = log().substr(log().find("editor: editing mylv1"));
+  ASSERT_EQ(xdotool("key F12").status, 0);
+  ASSERT_TRUE(awaitLog("screenshot saved to", 5s)) << log();
+
+  // The new level's road: 20 m flat, then 40 m of hills; the view shows 60 m across from x 25, so a
+  // metre is 21.3 pixels and the hills' middle (x 40, ground about 1 m up) is near (960, 383).
+  click(960, 392);
+  std::this_thread::sleep_for(300ms);
+  ASSERT_EQ(xdotool("mousemove 960 381 mousedown 1").status, 0);
+  for (int y = 370; y >= 300; y -= 10) {
+    ASSERT_EQ(xdotool("mousemove 960 " + std::to_string(y)).status, 0);
+    std::this_thread::sleep_for(60ms);
+  }
+  ASSERT_EQ(xdotool("mouseup 1").status, 0);
+  std::this_thread::sleep_for(400ms);
+  ASSERT_EQ(xdotool("key F12").status, 0);
+  const auto shotsEnd = std::chrono::steady_clock::now() + 5s;
+  while (shotsIn(log()).size() < 2 && std::chrono::steady_clock::now() < shotsEnd) std::this_thread::sleep_for(50ms);
+
+  // The pen, and a stroke across the start of the hills.
+  click(709, 40);
+  std::this_thread::sleep_for(200ms);
+  ASSERT_EQ(xdotool("mousemove 700 430 mousedown 1").status, 0);
+  for (int k = 1; k <= 10; ++k) {
+    ASSERT_EQ(xdotool("mousemove " + std::to_string(700 + 20 * k) + " " + std::to_string(430 - (k % 4) * 6)).status, 0);
+    std::this_thread::sleep_for(40ms);
+  }
+  ASSERT_EQ(xdotool("mouseup 1").status, 0);
+  std::this_thread::sleep_for(300ms);
+  click(709, 40);  // the pen off
+  click(204, 40);  // save
+  std::this_thread::sleep_for(500ms);
+
+  // A test drive, paused and left by the home button: back in the editor as it was.
+  click(1071, 40);
+  ASSERT_TRUE(awaitLog("OnLevelWasLoaded: mylv1", 10s)) << log();
+  std::this_thread::sleep_for(1500ms);
+  ASSERT_EQ(xdotool("key Escape").status, 0);
+  std::this_thread::sleep_for(800ms);
+  click(768, 365);
+  const auto back = std::chrono::steady_clock::now() + 10s;
+  auto openings = [&] {
+    const std::string all = log();
+    std::size_t n = 0;
+    for (auto at = all.find("editor: editing mylv1"); at != std::string::npos;
+         at = all.find("editor: editing mylv1", at + 1))
+      ++n;
+    return n;
+  };
+  while (openings() < 2 && std::chrono::steady_clock::now() < back) std::this_thread::sleep_for(50ms);
+  ASSERT_EQ(openings(), 2u) << log();
+  EXPECT_EQ(game.stop(SIGTERM, 10s), std::optional<int>(0)) << readFile(dir.path() / "game.txt");
+
+  const std::string all = log();
+  const std::string first = opened.substr(0, opened.find('\n'));
+  const std::string again = all.substr(all.rfind("editor: editing mylv1"));
+  EXPECT_EQ(again.substr(0, again.find('\n')).substr(0, 40), first.substr(0, 40)) << "the same view";
+  EXPECT_NE(again.find("selected feature 2"), std::string::npos) << "the drawn stretch still selected: " << again;
+
+  const std::string saved = readFile(data / "mylevels" / "mylv1.json");
+  EXPECT_NE(saved.find("\"freehand\""), std::string::npos) << saved;
+  const auto shots = shotsIn(all);
+  ASSERT_GE(shots.size(), 2u) << all;
+  const Picture before = load(shots[0].file), after = load(shots[1].file);
+  ASSERT_TRUE(before.loaded() && after.loaded());
+  auto brightness = [](const std::array<float, 3>& c) { return (c[0] + c[1] + c[2]) / 3; };
+  // Above the hill's old top: sky before the drag, the risen hill (earth, grass) after it.
+  EXPECT_GT(brightness(before.mean(960, 335, 3)), brightness(after.mean(960, 335, 3)) + 40)
+      << "the road did not rise under the handle";
 }
 
 }  // namespace

@@ -1,0 +1,209 @@
+#include "editor/my_levels_screen.hpp"
+
+#include <cstdio>
+
+#include "editor/share_code.hpp"
+#include "editor/ui_kit.hpp"
+#include "editor/workshop.hpp"
+#include "foundation/own_level_play.hpp"
+#include "foundation/run_records.hpp"
+#include "levelgen/scene_builder.hpp"
+#include "platform/content/component_registry.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/core/log.hpp"
+#include "platform/ui/text.hpp"
+
+namespace editor {
+
+using engine::GameObject;
+
+namespace {
+constexpr int kRowsShown = 7;
+const char* modeCaption(levelgen::LevelMode mode) {
+  static const char* names[] = {"生存", "杀手", "赛车"};
+  return names[static_cast<int>(mode)];
+}
+}  // namespace
+
+void MyLevelsScreen::bind(engine::TypeBuilder<MyLevelsScreen>& type) {
+  // Its tools are buttons it makes itself (their number follows the level), wired in code.
+  type.name("MyLevelsScreen");
+}
+
+void MyLevelsScreen::start() {
+  auto& e = engine();
+  GameObject& root = gameObject();
+  ui::label(e, root, "Title", "我的关卡", {0.5f, 1}, {0, -50}, {600, 60}, 44);
+  GameObject& bar = ui::box(e, root, "Toolbar", {0.5f, 1}, {0, -120}, {1260, 64});
+  struct Tool {
+    const char* name;
+    const char* caption;
+    engine::Color color;
+    void (MyLevelsScreen::*fn)();
+  };
+  const Tool tools[] = {{"btnBack", "返回", ui::kGrey, &MyLevelsScreen::btnBack},
+                        {"btnNewSurvival", "新建生存", ui::kGreen, &MyLevelsScreen::btnNewSurvival},
+                        {"btnNewKiller", "新建杀手", ui::kGreen, &MyLevelsScreen::btnNewKiller},
+                        {"btnNewBonus", "新建赛车", ui::kGreen, &MyLevelsScreen::btnNewBonus},
+                        {"btnImport", "粘贴导入", ui::kOrange, &MyLevelsScreen::btnImport},
+                        {"btnExampleSurvival", "示例 生存", ui::kBlue, &MyLevelsScreen::btnExampleSurvival},
+                        {"btnExampleKiller", "示例 杀手", ui::kBlue, &MyLevelsScreen::btnExampleKiller},
+                        {"btnExampleBonus", "示例 赛车", ui::kBlue, &MyLevelsScreen::btnExampleBonus}};
+  float x = -560;
+  for (const Tool& t : tools) {
+    ui::button(e, bar, t.name, t.caption, {0.5f, 0.5f}, {x + 70, 0}, {140, 56}, t.color,
+               [this, fn = t.fn] { (this->*fn)(); });
+    x += 148;
+  }
+  message_ = engine::Ref<engine::Text>(
+      &ui::label(e, root, "Message", "", {0.5f, 0}, {0, 40}, {1240, 34}, 22, engine::Color::rgb(0xfff176)));
+  buildRows();
+}
+
+void MyLevelsScreen::buildRows() {
+  auto& e = engine();
+  if (GameObject* old = rows_.get()) e.destroyImmediate(*old);
+  GameObject& rows = ui::box(e, gameObject(), "Rows", {0.5f, 0.5f}, {0, -30}, {1200, 520});
+  rows_ = engine::ObjectRef(&rows);
+  Workshop* w = Workshop::of(e);
+  if (!w) return;
+  const auto list = w->levels().list();
+  if (list.empty())
+    ui::label(e, rows, "Empty", "还没有自己的关卡: 新建一个, 或者打开示例另存一份", {0.5f, 0.5f}, {0, 0}, {1100, 40},
+              26);
+  for (std::size_t i = 0; i < list.size() && i < static_cast<std::size_t>(kRowsShown); ++i) {
+    const auto& entry = list[i];
+    const float y = 220 - 72 * static_cast<float>(i);
+    GameObject& row = ui::panel(e, rows, entry.scene, {0.5f, 0.5f}, {0, y}, {1180, 64});
+    const std::string best = RunRecords::bestText(entry.scene);
+    char length[32];
+    std::snprintf(length, sizeof length, "%.0f 米", entry.length);
+    const std::string text = entry.error.empty()
+                                 ? (entry.title.empty() ? entry.scene : entry.title) + "   " + modeCaption(entry.mode) +
+                                       "   " + length + "   " + (best.empty() ? "未通关" : best)
+                                 : entry.scene + "   文件损坏, 不能玩";
+    ui::label(e, row, "Name", text, {0.5f, 0.5f}, {-250, 0}, {640, 50}, 24);
+    const std::string scene = entry.scene;
+    const bool playable = entry.error.empty();
+    if (playable) {
+      ui::button(e, row, "btnPlay", "玩", {0.5f, 0.5f}, {170, 0}, {90, 50}, ui::kGreen, [this, scene] { play(scene); });
+      ui::button(e, row, "btnEdit", "编辑", {0.5f, 0.5f}, {270, 0}, {90, 50}, ui::kBlue,
+                 [this, scene] { edit(scene); });
+      ui::button(e, row, "btnShare", "分享", {0.5f, 0.5f}, {370, 0}, {90, 50}, ui::kOrange,
+                 [this, scene] { share(scene); });
+    }
+    ui::button(e, row, "btnDelete", "删除", {0.5f, 0.5f}, {500, 0}, {90, 50}, ui::kRed,
+               [this, scene] { remove(scene); });
+  }
+  if (list.size() > static_cast<std::size_t>(kRowsShown))
+    ui::label(e, rows, "More", "还有 " + std::to_string(list.size() - kRowsShown) + " 个关卡", {0.5f, 0.5f}, {0, -280},
+              {600, 30}, 20);
+}
+
+void MyLevelsScreen::say(const std::string& text) {
+  if (auto* t = message_.get()) t->text = text;
+  engine::Log::line("my levels: " + text);
+}
+
+void MyLevelsScreen::btnBack() {
+  engine().loadScene("menu");
+}
+
+void MyLevelsScreen::btnNewSurvival() {
+  if (Workshop* w = Workshop::of(engine())) w->openNew(levelgen::LevelMode::Survival);
+  engine().loadScene(OwnLevelPlay::kEditorScene);
+}
+
+void MyLevelsScreen::btnNewKiller() {
+  if (Workshop* w = Workshop::of(engine())) w->openNew(levelgen::LevelMode::Killer);
+  engine().loadScene(OwnLevelPlay::kEditorScene);
+}
+
+void MyLevelsScreen::btnNewBonus() {
+  if (Workshop* w = Workshop::of(engine())) w->openNew(levelgen::LevelMode::Bonus);
+  engine().loadScene(OwnLevelPlay::kEditorScene);
+}
+
+void MyLevelsScreen::btnImport() {
+  Workshop* w = Workshop::of(engine());
+  if (!w) return;
+  auto level = w->levels().importLevel(engine().app().pastedText());
+  if (!level) {
+    say("不能导入: " + level.error());
+    return;
+  }
+  if (auto made = w->publish(*level); !made) say(made.error());
+  say("已导入 " + (level->title.empty() ? level->name : level->title));
+  buildRows();
+}
+
+void MyLevelsScreen::openExample(const std::string& scene) {
+  Workshop* w = Workshop::of(engine());
+  if (!w) return;
+  auto made = levelgen::generateLevel(w->contentDir(), scene);
+  if (!made) {
+    say(made.error());
+    return;
+  }
+  w->open(std::move(made->description), true);
+  engine().loadScene(OwnLevelPlay::kEditorScene);
+}
+
+void MyLevelsScreen::btnExampleSurvival() {
+  openExample("lv1");
+}
+void MyLevelsScreen::btnExampleKiller() {
+  openExample("map1");
+}
+void MyLevelsScreen::btnExampleBonus() {
+  openExample("race1");
+}
+
+void MyLevelsScreen::play(const std::string& scene) {
+  Workshop* w = Workshop::of(engine());
+  if (!w) return;
+  if (auto started = w->play(scene, OwnLevelPlay::kListScene); !started) say(started.error());
+}
+
+void MyLevelsScreen::edit(const std::string& scene) {
+  Workshop* w = Workshop::of(engine());
+  if (!w) return;
+  auto level = w->levels().load(scene);
+  if (!level) {
+    say(level.error());
+    return;
+  }
+  w->open(std::move(level).value(), false);
+  engine().loadScene(OwnLevelPlay::kEditorScene);
+}
+
+void MyLevelsScreen::share(const std::string& scene) {
+  Workshop* w = Workshop::of(engine());
+  if (!w) return;
+  auto level = w->levels().load(scene);
+  if (!level) {
+    say(level.error());
+    return;
+  }
+  const std::string code = encodeShareCode(*level);
+  engine().app().copyText(code);
+  const auto file = w->levels().folder() / "shared" / (scene + ".json");
+  if (auto exported = w->levels().exportFile(scene, file); !exported) say(exported.error());
+  say("分享码已复制 (" + std::to_string(code.size()) + " 个字符), 文件: " + file.string());
+}
+
+void MyLevelsScreen::remove(const std::string& scene) {
+  Workshop* w = Workshop::of(engine());
+  if (!w) return;
+  // A level is gone for good once deleted: the first press only asks.
+  if (armedDelete_ != scene) {
+    armedDelete_ = scene;
+    say("再按一次 删除 就删掉 " + scene);
+    return;
+  }
+  armedDelete_.clear();
+  if (auto removed = w->levels().remove(scene); !removed) say(removed.error());
+  buildRows();
+}
+
+}  // namespace editor

@@ -1,0 +1,172 @@
+// The editor's screens played through the driver as a player would: from the main menu to the list,
+// a new level of each mode made with the tools, a hill's handle dragged with the pointer and the road
+// built again, a stretch drawn freehand, a problem shown on its item, undo and redo from the buttons,
+// saved and found after a restart, test-driven and back at the same view and selection.
+#include "editor/editor_screen.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "editor/workshop.hpp"
+#include "levelgen/level_writer.hpp"
+#include "tests/support/game_harness.hpp"
+
+using editor::EditorScreen;
+using editor::ItemKind;
+using editor::Workshop;
+using levelgen::FeatureType;
+
+namespace {
+
+GameHarness::Settings menuFirst() {
+  GameHarness::Settings s;
+  s.firstScene = "menu";
+  return s;
+}
+
+EditorScreen* screenOf(GameHarness& h) {
+  return h.engine().findFirst<EditorScreen>();
+}
+
+// The pointer at a world point of the editor's view.
+std::string at(GameHarness& h, engine::Vec2 world) {
+  const engine::Vec2 p = screenOf(h)->view().toScreen(world);
+  return std::to_string(p.x) + " " + std::to_string(p.y);
+}
+
+const EditorScreen::Handle* handle(GameHarness& h, EditorScreen::HandleKind kind) {
+  for (const auto& hd : screenOf(h)->handles())
+    if (hd.kind == kind) return &hd;
+  return nullptr;
+}
+
+void screenshot(GameHarness& h, const std::string& name) {
+  if (const char* dir = std::getenv("STICKDRIVE_SCREENSHOT_DIR")) h.run("screenshot " + std::string(dir) + "/" + name);
+}
+
+}  // namespace
+
+TEST(EditorScreen, FromTheMenuToANewLevelBuiltWithTheToolsAndTheHandles) {
+  GameHarness h(menuFirst());
+  h.run("click MenuUI/btnMyLevels\nframes 1");
+  ASSERT_EQ(h.scene(), "mylevels");
+  EXPECT_EQ(h.value("print text MyLevelsUI/Rows/Empty").get<std::string>().substr(0, 9), "还没");
+  h.run("click MyLevelsUI/Toolbar/btnNewSurvival\nframes 1");
+  ASSERT_EQ(h.scene(), "editor");
+  Workshop& w = *Workshop::of(h.engine());
+  ASSERT_NE(screenOf(h), nullptr);
+  EXPECT_EQ(w.draft().level().name, "mylv1");
+  EXPECT_EQ(h.timeScale(), 0) << "nothing moves while a level is edited";
+  const std::size_t builds = screenOf(h)->previewBuilds();
+  ASSERT_GE(builds, 1u);
+  EXPECT_NE(h.engine().findByPath("Ground"), nullptr) << "the road is drawn as the game draws it";
+
+  // Select the hills by pressing on them, then drag their height handle up.
+  const double hillsMiddle = 20 + 20;
+  h.run("pointer down " + at(h, {static_cast<float>(hillsMiddle), 0.5f}) + "\npointer up " +
+        at(h, {static_cast<float>(hillsMiddle), 0.5f}));
+  ASSERT_EQ(w.view().selected.kind, ItemKind::Feature);
+  ASSERT_EQ(w.view().selected.index, 1);
+  const auto* height = handle(h, EditorScreen::HandleKind::FeatureHeight);
+  ASSERT_NE(height, nullptr);
+  const engine::Vec2 from = height->world;
+  h.run("pointer down " + at(h, from));
+  for (int k = 1; k <= 5; ++k) h.run("pointer move " + at(h, {from.x, from.y + 0.6f * k}));
+  h.run("pointer up " + at(h, {from.x, from.y + 3}));
+  EXPECT_NEAR(w.draft().level().features[1].height, 4, 0.11) << "the hill follows the handle";
+  EXPECT_GT(screenOf(h)->previewBuilds(), builds + 3) << "the road is built again as the handle moves";
+  ASSERT_TRUE(w.draft().undo());
+  EXPECT_DOUBLE_EQ(w.draft().level().features[1].height, 1) << "one drag, one undo";
+  h.run("click EditorUI/Toolbar/btnRedo");
+  EXPECT_NEAR(w.draft().level().features[1].height, 4, 0.11);
+
+  // The field panel: the hill's length one step longer.
+  const double length = w.draft().level().features[1].length;
+  h.run("click EditorUI/Panel/Field0/btnMore");
+  EXPECT_DOUBLE_EQ(w.draft().level().features[1].length, length + 2);
+  h.run("click EditorUI/Toolbar/btnUndo");
+  EXPECT_DOUBLE_EQ(w.draft().level().features[1].length, length);
+
+  // A ramp after the hills, and a freehand stretch drawn with the pen across the end of the road.
+  h.run("click EditorUI/Features/add_ramp");
+  ASSERT_EQ(w.draft().level().features.size(), 3u);
+  EXPECT_EQ(w.draft().level().features[2].type, FeatureType::Ramp);
+  h.run("click EditorUI/Toolbar/btnPen");
+  EXPECT_TRUE(screenOf(h)->penOn());
+  h.run("pointer down " + at(h, {70, 1}));
+  for (int k = 1; k <= 12; ++k) h.run("pointer move " + at(h, {70.0f + k, 1.0f + 0.4f * std::sin(k * 0.6f)}));
+  h.run("pointer up " + at(h, {82, 1}));
+  const auto& features = w.draft().level().features;
+  ASSERT_EQ(features.size(), 4u);
+  EXPECT_EQ(features[3].type, FeatureType::Freehand);
+  EXPECT_GE(features[3].points.size(), 10u);
+  EXPECT_TRUE(w.draft().problems().empty()) << w.draft().problems().front().message;
+  h.run("click EditorUI/Toolbar/btnPen");
+
+  // A stone set down over a gap: the problem is shown, on the stone.
+  h.run("click EditorUI/Features/add_gap");
+  const double gapAt = 20 + 40 + 8 + 12 + 2;  // inside the gap after the freehand stretch
+  w.view().centreX = gapAt;
+  h.run("click EditorUI/Things/place_stone\nframes 1");
+  ASSERT_FALSE(w.draft().problems().empty());
+  EXPECT_EQ(w.draft().problems().front().item.kind, ItemKind::Obstacle);
+  EXPECT_NE(h.value("print text EditorUI/Problem").get<std::string>().find("stands over the pit"), std::string::npos);
+  screenshot(h, "editor_problem_on_item.png");
+  h.run("click EditorUI/Features/btnDelete");  // the stone goes
+  EXPECT_TRUE(w.draft().problems().empty());
+  EXPECT_EQ(h.value("print text EditorUI/Problem").get<std::string>(), "");
+  w.view().centreX = 45;
+  h.run("frames 1");
+  screenshot(h, "editor_level_open.png");
+
+  // Saved, and found in the list after a restart.
+  h.run("click EditorUI/Toolbar/btnSave");
+  const std::string saved = w.draft().text();
+  h.restart(menuFirst());
+  h.run("click MenuUI/btnMyLevels\nframes 1");
+  screenshot(h, "my_levels_list.png");
+  EXPECT_NE(h.value("print text MyLevelsUI/Rows/mylv1/Name").get<std::string>().find("生存"), std::string::npos);
+  h.run("click MyLevelsUI/Rows/mylv1/btnEdit\nframes 1");
+  ASSERT_EQ(h.scene(), "editor");
+  EXPECT_EQ(Workshop::of(h.engine())->draft().text(), saved);
+}
+
+TEST(EditorScreen, ATestDriveComesBackToTheSameViewAndSelection) {
+  GameHarness h(menuFirst());
+  h.run("click MenuUI/btnEditor\nframes 1");
+  ASSERT_EQ(h.scene(), "editor");
+  Workshop& w = *Workshop::of(h.engine());
+  h.run("pointer down " + at(h, {40, 0.5f}) + "\npointer up " + at(h, {40, 0.5f}));
+  h.run("click EditorUI/Toolbar/btnZoomOut");
+  const editor::EditorView before = w.view();
+  h.run("click EditorUI/Toolbar/btnTestDrive\nframes 2");
+  ASSERT_EQ(h.scene(), "mylv1");
+  EXPECT_EQ(h.timeScale(), 1);
+  h.run("key down left\nwait 1\nkey up left\nclick HUD/btnPause\nclick Canvas/PanePause/panelimg/btnHome\nframes 2");
+  ASSERT_EQ(h.scene(), "editor") << "home from a test drive is the editor";
+  EXPECT_EQ(w.view().selected, before.selected);
+  EXPECT_DOUBLE_EQ(w.view().centreX, before.centreX);
+  EXPECT_DOUBLE_EQ(w.view().metresAcross, before.metresAcross);
+
+  // The autopilot's drive, and what it says when it is back.
+  h.run("click EditorUI/Toolbar/btnAutopilot");
+  for (int i = 0; i < 60 && h.scene() != "editor"; ++i) h.run("wait 1");
+  ASSERT_EQ(h.scene(), "editor");
+  EXPECT_NE(h.value("print text EditorUI/Trial").get<std::string>().find("自动驾驶 到达终点"), std::string::npos);
+}
+
+TEST(EditorScreen, AShippedLevelOpensReadOnlyAndIsSavedAsACopy) {
+  GameHarness h(menuFirst());
+  h.run("click MenuUI/btnMyLevels\nclick MyLevelsUI/Toolbar/btnExampleKiller\nframes 1");
+  ASSERT_EQ(h.scene(), "editor");
+  Workshop& w = *Workshop::of(h.engine());
+  EXPECT_TRUE(w.readOnly());
+  EXPECT_EQ(w.draft().level().name, "map1");
+  EXPECT_EQ(h.value("print text EditorUI/Toolbar/btnSave/Label").get<std::string>(), "另存副本");
+  h.run("click EditorUI/Toolbar/btnSave");
+  EXPECT_FALSE(w.readOnly());
+  EXPECT_EQ(w.draft().level().name, "mymap1");
+  EXPECT_TRUE(std::filesystem::exists(h.dataDir() / "mylevels" / "mymap1.json"));
+  EXPECT_FALSE(std::filesystem::exists(h.dataDir() / "mylevels" / "map1.json"));
+}
