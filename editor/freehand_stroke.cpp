@@ -31,14 +31,28 @@ levelgen::Feature freehandFromStroke(const std::vector<levelgen::Point>& stroke)
   };
   const int steps = std::min<int>(static_cast<int>(kMostPoints), static_cast<int>(std::floor(length / kStep)));
   const double step = length / steps;
-  double y = 0;
+  // No steeper than 45 degrees (a little less, so rounding never tips a piece over).
+  const double rise = step * 0.98;
+  // The hand's height at each point, the join with the road at 0 first.
+  std::vector<double> wanted(static_cast<std::size_t>(steps) + 1, 0.0);
+  for (int i = 1; i <= steps; ++i) wanted[i] = heightAt(x0 + step * i) - y0;
+  // The road closest to the hand that never climbs faster than `rise` a point: halfway between the
+  // lowest such road above every point of the hand and the highest below. Clamping forward alone
+  // would lag behind each turn of the hand and reach its tops and bottoms late.
+  std::vector<double> above = wanted, below = wanted;
+  for (std::size_t i = 1; i < wanted.size(); ++i) {
+    above[i] = std::min(above[i], above[i - 1] + rise);
+    below[i] = std::max(below[i], below[i - 1] - rise);
+  }
+  for (std::size_t i = wanted.size() - 1; i-- > 0;) {
+    above[i] = std::min(above[i], above[i + 1] + rise);
+    below[i] = std::max(below[i], below[i + 1] - rise);
+  }
+  double y = 0;  // where the road joins the stretch
   for (int i = 1; i <= steps; ++i) {
-    const double x = step * i;
-    const double wanted = heightAt(x0 + x) - y0;
-    // No steeper than 45 degrees: the road follows the hand as closely as a vehicle can take it.
-    y = std::clamp(wanted, y - step * 0.98, y + step * 0.98);
+    y = std::clamp((above[i] + below[i]) / 2, y - rise, y + rise);
     y = std::clamp(y, -79.0, 79.0);
-    f.points.push_back({std::round(x * 100) / 100, std::round(y * 100) / 100});
+    f.points.push_back({std::round(step * i * 100) / 100, std::round(y * 100) / 100});
   }
   return f;
 }

@@ -30,7 +30,7 @@ void MyLevelsScreen::bind(engine::TypeBuilder<MyLevelsScreen>& type) {
   type.name("MyLevelsScreen");
 }
 
-void MyLevelsScreen::start() {
+void MyLevelsScreen::awake() {
   auto& e = engine();
   GameObject& root = gameObject();
   ui::label(e, root, "Title", "我的关卡", {0.5f, 1}, {0, -50}, {600, 60}, 44);

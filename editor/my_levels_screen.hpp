@@ -20,7 +20,8 @@ class MyLevelsScreen : public engine::Component {
  public:
   static void bind(engine::TypeBuilder<MyLevelsScreen>& type);
 
-  void start() override;
+  // Built as the scene loads, so its buttons are there from its first frame, like a screen of content.
+  void awake() override;
 
   void btnBack();
   void btnNewSurvival();

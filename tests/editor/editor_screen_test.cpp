@@ -51,7 +51,7 @@ TEST(EditorScreen, FromTheMenuToANewLevelBuiltWithTheToolsAndTheHandles) {
   GameHarness h(menuFirst());
   h.run("click MenuUI/btnMyLevels\nframes 1");
   ASSERT_EQ(h.scene(), "mylevels");
-  EXPECT_EQ(h.value("print text MyLevelsUI/Rows/Empty").get<std::string>().substr(0, 9), "还没");
+  EXPECT_EQ(h.value("print text MyLevelsUI/Rows/Empty").get<std::string>().substr(0, 9), "还没有");
   h.run("click MyLevelsUI/Toolbar/btnNewSurvival\nframes 1");
   ASSERT_EQ(h.scene(), "editor");
   Workshop& w = *Workshop::of(h.engine());

@@ -15,7 +15,7 @@ TEST(FreehandStroke, FollowsTheHandAsARoadCan) {
   for (int i = 0; i <= 300; ++i) {
     const double t = i * 0.1;
     // Forward with a wobble, a step back now and then, and a jerk straight up at 20 m.
-    stroke.push_back({100 + t - (i % 37 == 0 ? 0.8 : 0), 5 + std::sin(t) * 1.5 + (t > 20 && t < 20.3 ? 6 : 0)});
+    stroke.push_back({100 + t - (i % 37 == 36 ? 0.8 : 0), 5 + std::sin(t) * 1.5 + (t > 20 && t < 20.3 ? 6 : 0)});
   }
   const levelgen::Feature f = editor::freehandFromStroke(stroke);
   ASSERT_GE(f.points.size(), 25u);
@@ -28,6 +28,9 @@ TEST(FreehandStroke, FollowsTheHandAsARoadCan) {
   }
   EXPECT_NEAR(f.points.back().x, 30, 1) << "as long as the stroke";
   EXPECT_NEAR(f.points[9].y, std::sin(f.points[9].x) * 1.5, 0.6) << "the shape of the hand, from where it began";
+  // The wobble climbs at up to 1.5 m a metre, steeper than a road: the road cuts its tops and bottoms
+  // evenly instead of trailing behind each turn.
+  for (const Point& p : f.points) EXPECT_NEAR(p.y, std::sin(p.x) * 1.5, 0.35) << "at x " << p.x;
 
   editor::LevelDraft draft(editor::newLevel("mylv1", "手"));
   draft.insertFeature(1, f);
