@@ -12,7 +12,7 @@ namespace {
 
 const levelgen::Json& frame(levelgen::LevelMode mode) {
   static const levelgen::Json frames[3] = {
-      *levelgen::loadFrame(fuzz::shippedContent(), levelgen::LevelMode::Survival),
+      levelgen::loadFrame(fuzz::shippedContent(), levelgen::LevelMode::Survival).value(),
       levelgen::loadFrame(fuzz::shippedContent(), levelgen::LevelMode::Killer).value(),
       levelgen::loadFrame(fuzz::shippedContent(), levelgen::LevelMode::Bonus).value()};
   return frames[static_cast<int>(mode)];
