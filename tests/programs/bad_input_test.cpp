@@ -537,8 +537,7 @@ TEST(Game, ACoinBalanceStoredAsTextReadsAsZeroWithOneWarningInTheDriverStream) {
 
 // A data folder the game may read but not write, with a good store in it: the game starts with the
 // progress the file holds, tells the player once on screen (and the terminal) that nothing is saved
-// here, plays, and leaves the file as it was. Run as a user other than root when the test is root,
-// for whom no folder is read-only.
+// here, plays, and leaves the file as it was.
 TEST(Game, StartsInAReadOnlyDataFolderWithItsProgressAndSaysItCannotSave) {
   ScratchFolder scratch("read-only-data");
   const fs::path data = scratch / "data";
@@ -553,8 +552,13 @@ TEST(Game, StartsInAReadOnlyDataFolderWithItsProgressAndSaysItCannotSave) {
     fs::permissions(entry.path(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   fs::permissions(data, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read | fs::perms::group_exec |
                             fs::perms::others_read | fs::perms::others_exec);
-  const std::string asPlayer = ::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
-  const ProgramRun r = shell(asPlayer + game + " --script " + (scratch / "play.txt").string());
+  // Root writes through any permission: it gets the folder as a read-only mount of its own instead
+  // (a user without a home of root's could not reach a clone kept in root's home).
+  const std::string play = game + " --script " + (scratch / "play.txt").string();
+  const ProgramRun r = shell(::geteuid() != 0 ? play
+                                             : "unshare --mount sh -c 'mount --bind " + data.string() + " " +
+                                                   data.string() + " && mount -o remount,ro,bind " + data.string() +
+                                                   " && exec " + play + "'");
 
   std::vector<nlohmann::json> notices, values;
   std::istringstream lines(r.output);
