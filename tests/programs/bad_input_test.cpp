@@ -555,10 +555,10 @@ TEST(Game, StartsInAReadOnlyDataFolderWithItsProgressAndSaysItCannotSave) {
   // Root writes through any permission: it gets the folder as a read-only mount of its own instead
   // (a user without a home of root's could not reach a clone kept in root's home).
   const std::string play = game + " --script " + (scratch / "play.txt").string();
-  const ProgramRun r = shell(::geteuid() != 0 ? play
-                                             : "unshare --mount sh -c 'mount --bind " + data.string() + " " +
-                                                   data.string() + " && mount -o remount,ro,bind " + data.string() +
-                                                   " && exec " + play + "'");
+  const ProgramRun r =
+      shell(::geteuid() != 0 ? play
+                             : "unshare --mount sh -c 'mount --bind " + data.string() + " " + data.string() +
+                                   " && mount -o remount,ro,bind " + data.string() + " && exec " + play + "'");
 
   std::vector<nlohmann::json> notices, values;
   std::istringstream lines(r.output);
