@@ -552,13 +552,10 @@ TEST(Game, StartsInAReadOnlyDataFolderWithItsProgressAndSaysItCannotSave) {
     fs::permissions(entry.path(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   fs::permissions(data, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read | fs::perms::group_exec |
                             fs::perms::others_read | fs::perms::others_exec);
-  // Root writes through any permission: it gets the folder as a read-only mount of its own instead
-  // (a user without a home of root's could not reach a clone kept in root's home).
+  // Root writes through any permission: as root the game runs without the capabilities that override
+  // them, still as root, so that it reaches a clone kept in root's home (a fresh machine's CI clone).
   const std::string play = game + " --script " + (scratch / "play.txt").string();
-  const ProgramRun r =
-      shell(::geteuid() != 0 ? play
-                             : "unshare --mount sh -c 'mount --bind " + data.string() + " " + data.string() +
-                                   " && mount -o remount,ro,bind " + data.string() + " && exec " + play + "'");
+  const ProgramRun r = shell((::geteuid() == 0 ? "setpriv --bounding-set=-dac_override,-dac_read_search " : "") + play);
 
   std::vector<nlohmann::json> notices, values;
   std::istringstream lines(r.output);
