@@ -37,7 +37,8 @@ void ArenaMatch::start() {
   if (!pausePanel) engine::Log::line("GameControlerKiller on \"" + gameObject().path() + "\": PanelPause is not set");
   setShown(winPanel, false);
   setShown(pausePanel, false);
-  setNumber(scoreLabel, PlayerPrefs::GetInt(PrefKeys::ScoreKill));
+  atStart = {PlayerPrefs::GetInt(PrefKeys::ScoreKill), ProcessStatics::stickmanHits, ProcessStatics::stickmanKills};
+  setNumber(scoreLabel, atStart.killScore);
   setNumber(coinsLabel, PlayerPrefs::GetInt(PrefKeys::Coins));
   SoundSwitch::Apply();
   vehicle =

@@ -37,6 +37,10 @@ class ArenaMatch : public SceneSingleton<ArenaMatch> {
   int killScore = 0;  // the kill score last written to the store
   int coins = 0;      // the coin total last written after a pick-up or a kill
   int coinBonus = 0;  // the coin bonus of the last won run; the advert pays twice this
+  // The lifetime numbers as this run found them, so that a win can show what the run itself added.
+  struct AtStart {
+    int killScore = 0, hits = 0, kills = 0;
+  } atStart;
   engine::ObjectRef winPanel;
   engine::ObjectRef pausePanel;
   engine::ObjectRef loadingPanel;

@@ -140,6 +140,15 @@ void PanelSet::init() {
     });
   }
 
+  // Our own labels of what the run added, beside the lifetime numbers; optional like the buttons.
+  auto ownText = [](engine::GameObject* panel, const char* path) {
+    engine::GameObject* o = panel ? panel->find(path) : nullptr;
+    return engine::Ref<engine::Text>(o ? o->getComponent<engine::Text>() : nullptr);
+  };
+  killerWinScoreGainText = ownText(killer, "panelimg/txtScoreGain");
+  killerWinHitsGainText = ownText(killer, "panelimg/txtHitBodyGain");
+  killerWinKillsGainText = ownText(killer, "panelimg/txtKillGain");
+
   // The reward notice is left as the content has it: it starts hidden there.
   setShown(survivalWinPanel, false);
   setShown(failPanel, false);
@@ -185,6 +194,13 @@ engine::GameObject* PanelSet::configureKillerWin(Action goLevelSelect, Action tr
   setText(killerWinKillsText, str[3]);
   setText(killerWinBonusText, str[4]);
   return killerWinPanel.get();
+}
+
+void PanelSet::showRunGains(int killScore, int hits, int kills) {
+  auto gain = [](int n) { return "本局 +" + std::to_string(n); };
+  setText(killerWinScoreGainText, gain(killScore));
+  setText(killerWinHitsGainText, gain(hits));
+  setText(killerWinKillsGainText, gain(kills));
 }
 
 engine::GameObject* PanelSet::configurePause(Action resume, Action tryAgain, Action goHome) {

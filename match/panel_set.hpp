@@ -49,6 +49,10 @@ class PanelSet : public engine::Component {
   engine::GameObject* configurePause(Action resume, Action tryAgain, Action goHome);
   engine::GameObject* configureFail(Action goHome, Action tryAgain);
   engine::GameObject* configureRewardNotice(const std::string& rewardText);
+  // What the won run itself added to the lifetime numbers of the killer win panel (the kill score,
+  // and the hits and kills counted since the game started), each written beside its total as
+  // "本局 +N". Called after configureKillerWin; a panel set without these labels shows none.
+  void showRunGains(int killScore, int hits, int kills);
 
   void awake() override;
 
@@ -60,6 +64,7 @@ class PanelSet : public engine::Component {
   engine::Ref<engine::Button> killerWinLevelButton, killerWinRetryButton, killerWinDoubleCoinsButton;
   engine::Ref<engine::Text> killerWinScoreText, killerWinCoinsText, killerWinHitsText, killerWinKillsText,
       killerWinBonusText;
+  engine::Ref<engine::Text> killerWinScoreGainText, killerWinHitsGainText, killerWinKillsGainText;
   engine::Ref<engine::Button> survivalWinMenuButton, survivalWinNextButton;
   engine::Ref<engine::Text> survivalWinScoreText;
   engine::Ref<engine::Button> pauseResumeButton, pauseRetryButton, pauseMenuButton;

@@ -112,6 +112,7 @@ void LevelSelect::bind(engine::TypeBuilder<LevelSelect>& type) {
       .field("lbCoinLevelselect", &LevelSelect::coinShopCoinLabel)
       .field("lbRewardAds", &LevelSelect::rewardLabel)
       .field("ReportNotEnouhtMoney", &LevelSelect::notEnoughMoneyReport)
+      .field("lbMissingCoins", &LevelSelect::missingCoinsLabel)
       .field("panelShop", &LevelSelect::coinShopPanel)
       .field("panelColectCoin", &LevelSelect::collectCoinPanel)
       .field("panelLoading", &LevelSelect::loadingPanel)

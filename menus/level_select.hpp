@@ -27,6 +27,7 @@ class LevelSelect : public SceneSingleton<LevelSelect> {
   engine::Ref<engine::Text> coinShopCoinLabel;
   engine::Ref<engine::Text> rewardLabel;
   engine::ObjectRef notEnoughMoneyReport;
+  engine::Ref<engine::Text> missingCoinsLabel;  // on that report: how many coins the map still needs
   engine::ObjectRef coinShopPanel;
   engine::ObjectRef collectCoinPanel;
   engine::ObjectRef loadingPanel;

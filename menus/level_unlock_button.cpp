@@ -44,7 +44,11 @@ void LevelUnlockButton::press() {
   balance = PlayerPrefs::GetInt(PrefKeys::Coins);
   LevelSelect* screen = LevelSelect::current();
   if (balance < price) {
-    if (screen) setShown(screen->notEnoughMoneyReport, true);
+    if (screen) {
+      setText(screen->missingCoinsLabel,
+              "开启这一关还差 " + std::to_string(static_cast<long long>(price) - balance) + " 金币");
+      setShown(screen->notEnoughMoneyReport, true);
+    }
     return;
   }
   for (std::size_t i = 0; i < kLockVisuals; ++i)

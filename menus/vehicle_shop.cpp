@@ -120,6 +120,8 @@ void VehicleShop::buy() {
   // The balance as stored at this moment: a reward granted earlier in this frame counts.
   balance = PlayerPrefs::GetInt(PrefKeys::Coins);
   if (balance < model->price) {
+    setText(missingCoinsLabel,
+            "买这辆战车还差 " + std::to_string(static_cast<long long>(model->price) - balance) + " 金币");
     setShown(notEnoughMoneyPanel, true);
     return;
   }
@@ -221,6 +223,7 @@ void VehicleShop::bind(engine::TypeBuilder<VehicleShop>& type) {
       .field("ButtonPlayGame", &VehicleShop::playButton)
       .field("getCoin", &VehicleShop::balance)
       .field("panelNotEnouhtMoney", &VehicleShop::notEnoughMoneyPanel)
+      .field("lbMissingCoins", &VehicleShop::missingCoinsLabel)
       .field("PanelShop", &VehicleShop::coinShopPanel)
       .field("panelCollectCoin", &VehicleShop::collectCoinPanel)
       .method("ButtonNeck", &VehicleShop::next)

@@ -41,6 +41,7 @@ class VehicleShop : public SceneSingleton<VehicleShop> {
   engine::ObjectRef playButton;
   int balance = 0;  // the stored balance as of this frame
   engine::ObjectRef notEnoughMoneyPanel;
+  engine::Ref<engine::Text> missingCoinsLabel;  // on that panel: how many coins the vehicle still needs
   engine::ObjectRef coinShopPanel;
   engine::ObjectRef collectCoinPanel;
 

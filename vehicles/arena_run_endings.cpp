@@ -73,6 +73,8 @@ engine::Routine ArenaVehicle::winRoutine(bool bonus) {
                                    bonusMode ? MatchSteps::boundAction<&ArenaMatch::restart>(*controller)
                                              : MatchSteps::boundAction<&ArenaMatch::retry>(*controller),
                                    MatchSteps::boundAction<&ArenaMatch::requestDoubleCoins>(*controller), texts));
+    const ArenaMatch::AtStart& before = controller->atStart;
+    panels->showRunGains(storedScore - before.killScore, hits - before.hits, kills - before.kills);
   }
   setShown(controller->winPanel, true);
 }

@@ -14,6 +14,7 @@
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/canvas_group.hpp"
 #include "platform/ui/canvas_scaler.hpp"
+#include "platform/ui/rect_transform.hpp"
 #include "platform/ui/text.hpp"
 #include "platform/ui/ui_image.hpp"
 #include "tests/match/match_content.hpp"
@@ -163,6 +164,34 @@ TEST(PanelTemplate, CarriesEveryPathWithItsElementAndStartsWithTheRewardNoticeHi
   for (const std::string& line : h.logLines()) EXPECT_EQ(line.find("panel set"), std::string::npos) << line;
   for (const char* panel : {"PanelWin", "PanelOver", "PanePause", "PanelWinGame", "PanelRewarded"})
     EXPECT_FALSE(root.find(panel)->activeSelf()) << panel;
+}
+
+// A win panel's records row holds the run's own measure (its time, or its kill score on a map), the
+// record and the "新纪录!" mark, which sits beside the run's value that beat the record, between it and
+// the replay button, and never by the lifetime score above.
+TEST(PanelTemplate, TheNewRecordMarkSitsInTheRecordsRowBesideTheRunsValue) {
+  GameHarness h;
+  PanelSet* panels = PanelSet::findOrCreate();
+  ASSERT_NE(panels, nullptr);
+  struct Box {
+    float x = 0, y = 0, left = 0, right = 0;
+  };
+  auto box = [&](const std::string& path) {
+    engine::GameObject* o = panels->gameObject().find(path);
+    auto* r = o ? o->getComponent<engine::RectTransform>() : nullptr;
+    EXPECT_NE(r, nullptr) << path;
+    if (!r) return Box{};
+    return Box{r->anchoredPosition.x, r->anchoredPosition.y, r->anchoredPosition.x - r->sizeDelta.x / 2,
+               r->anchoredPosition.x + r->sizeDelta.x / 2};
+  };
+  for (const char* panel : {"PanelWin", "PanelWinGame"}) {
+    SCOPED_TRACE(panel);
+    const std::string card = std::string(panel) + "/panelimg/";
+    const Box mark = box(card + "lbNewRecord"), value = box(card + "lbRunTime"), replay = box(card + "btnReplay");
+    EXPECT_EQ(mark.y, value.y);
+    EXPECT_GE(mark.left, value.left);
+    EXPECT_LE(mark.right, replay.left);
+  }
 }
 
 TEST_F(Panels, EachConfigurationLeavesOnlyItsOwnButtonsWiredToTheGivenActions) {

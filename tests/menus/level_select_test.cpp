@@ -141,6 +141,30 @@ TEST_F(LevelSelectScreen, ExactPriceBuysAndStartsTheMapAndOneCoinShortShowsTheRe
   }
 }
 
+// The report says how many coins the map still needs: one short, none at all, and a balance below
+// nothing (a stored value from elsewhere) that must not wrap round.
+TEST_F(LevelSelectScreen, TheNotEnoughMoneyReportSaysHowManyCoinsAreMissing) {
+  int price = 0;
+  for (const MapButton& m : mapButtons())
+    if (m.id == 12) price = m.price;
+  ASSERT_GT(price, 0);
+  struct Case {
+    int balance;
+    long long missing;
+  };
+  for (const Case c : {Case{price - 1, 1}, Case{0, price}, Case{-2147483647 - 1, price + 2147483648LL}}) {
+    SCOPED_TRACE(c.balance);
+    h->run("pref delete-all");
+    setCoins(c.balance);
+    open();
+    h->run("click " + tile(12));
+    ASSERT_TRUE(active("LevelUI/ReportNotEnouhtMoney"));
+    EXPECT_EQ(text("LevelUI/ReportNotEnouhtMoney/Card/lbMissingCoins"),
+              "开启这一关还差 " + std::to_string(c.missing) + " 金币");
+    EXPECT_EQ(coins(), c.balance);
+  }
+}
+
 TEST_F(LevelSelectScreen, ABoughtMapStaysBoughtAfterARestartAndStartsWithoutCharge) {
   setCoins(1000);
   open();

@@ -226,6 +226,24 @@ TEST_F(Shop, ExactPriceBuysAndOneCoinShortOpensTheNotEnoughMoneyPanel) {
   }
 }
 
+// The panel says how many coins the shown vehicle still needs, and after paging to a dearer one and
+// pressing again, that one's shortfall.
+TEST_F(Shop, TheNotEnoughMoneyPanelSaysHowManyCoinsAreMissing) {
+  setCoins(vehicle(2).price - 30);
+  open();
+  browseTo(2);
+  h->run("click ShopUI/ButtonBuy");
+  ASSERT_TRUE(active("panelNotEnouhtMoney"));
+  EXPECT_EQ(text("panelNotEnouhtMoney/Card/lbMissingCoins"), "买这辆战车还差 30 金币");
+  h->run("click ShopUI/panelNotEnouhtMoney/Card/btnClose");
+  browseTo(5);
+  h->run("click ShopUI/ButtonBuy");
+  ASSERT_TRUE(active("panelNotEnouhtMoney"));
+  EXPECT_EQ(text("panelNotEnouhtMoney/Card/lbMissingCoins"),
+            "买这辆战车还差 " + std::to_string(vehicle(5).price - vehicle(2).price + 30) + " 金币");
+  EXPECT_EQ(coins(), vehicle(2).price - 30);
+}
+
 TEST_F(Shop, ABoughtVehicleStaysBoughtAfterARestart) {
   setCoins(vehicle(2).price + 7);
   open();

@@ -132,4 +132,31 @@ TEST(ArenaWin, TheSecondWinOfAProcessReportsTheHitsAndKillsOfBoth) {
   EXPECT_EQ(h->value("print field GameControlerKiller CoinBonus"), 103);
 }
 
+// The panel's big kill score is the lifetime total and its hits and kills count since the game
+// started; beside each, what this run added. A first run of 2 hits on a stored 20, then a second run
+// of 1 hit: the totals grow, the gains are each run's own.
+TEST(ArenaWin, BesideEachLifetimeNumberStandsWhatThisRunAdded) {
+  ArenaOptions options;
+  options.pieces = {piece("Enemies/stickman", -20, 0, "enemy")};
+  ArenaContent content(options);
+  auto h = startArena(content, GameMode::Killer, 0);
+  h->run("pref set-int Scorekill 20\nload arena\nframes 2");
+  const std::string card = "Canvas/PanelWinGame/panelimg/";
+  auto shown = [&] {
+    return Strings{text(*h, card + "txtScore"),       text(*h, card + "txtScoreGain"), text(*h, card + "txtHitBody"),
+                   text(*h, card + "txtHitBodyGain"), text(*h, card + "txtKill"),      text(*h, card + "txtKillGain")};
+  };
+  h->run("contact enemy playervip0\ncontact enemy playervip0\ncontact playervip0 Flag\nframes 61");
+  // Two touches of 5, the flag's 50 and the win's 1.
+  EXPECT_EQ(shown(), (Strings{"81", "本局 +61", "2", "本局 +2", "0", "本局 +0"}));
+  h->run("click Canvas/PanelWinGame/panelimg/btnTry\nframes 2");
+  h->run("load arena\nframes 2\ncontact enemy playervip0\ncontact playervip0 Flag\nframes 61");
+  EXPECT_EQ(shown(), (Strings{"137", "本局 +56", "3", "本局 +1", "0", "本局 +0"}));
+  EXPECT_EQ(text(*h, card + "lbScoreCaption"), "总击杀分数");
+  EXPECT_EQ(text(*h, card + "lbHitBodyScope"), "启动以来");
+  EXPECT_EQ(text(*h, card + "lbKillScope"), "启动以来");
+  EXPECT_EQ(text(*h, card + "lbCoinCollectScope"), "本局");
+  EXPECT_EQ(text(*h, card + "lbXCoinbonusScope"), "本局");
+}
+
 }  // namespace
