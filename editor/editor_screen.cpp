@@ -135,7 +135,7 @@ Workshop* EditorScreen::workshop() const {
   return Workshop::of(engine());
 }
 
-void EditorScreen::start() {
+void EditorScreen::awake() {
   Workshop* w = workshop();
   if (!w) {
     engine::Log::line("editor: no workshop in this game; nothing to edit");
@@ -196,7 +196,7 @@ void EditorScreen::buildUi() {
   trial_ = engine::Ref<engine::Text>(
       &ui::label(e, root, "Trial", "", {0.5f, 1}, {0, -162}, {900, 28}, 22, Color::rgb(0xfff176)));
   problem_ = engine::Ref<engine::Text>(
-      &ui::label(e, root, "Problem", "", {0.5f, 0}, {0, 150}, {1200, 30}, 22, Color::rgb(0xffcdd2)));
+      &ui::label(e, root, "Problem", "", {0.5f, 0}, {0, 150}, {1200, 30}, 22, ui::kProblemText));
 
   // Along the bottom: the road's features, then the things this level's mode may hold.
   GameObject& roads = ui::box(e, root, "Features", {0.5f, 0}, {0, 100}, {1260, 56});

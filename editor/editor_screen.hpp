@@ -29,7 +29,8 @@ class EditorScreen : public engine::Component {
  public:
   static void bind(engine::TypeBuilder<EditorScreen>& type);
 
-  void start() override;
+  // Built as the scene loads, so its tools are there from its first frame, like a screen of content.
+  void awake() override;
   void update() override;
   void lateUpdate() override;
   void onDestroy() override;

@@ -178,6 +178,23 @@ engine::Result<LevelDescription> MyLevels::importFile(const fs::path& file) cons
   return importLevel(*text);
 }
 
+engine::Result<LevelDescription> MyLevels::importPasted(std::string_view pasted) const {
+  const auto first = pasted.find_first_not_of(" \t\r\n");
+  if (first == std::string_view::npos)
+    return engine::fail("nothing was pasted: copy a share code or a level file first");
+  std::string_view name = pasted.substr(first, pasted.find_last_not_of(" \t\r\n") + 1 - first);
+  // A file's name is one line that is neither a code nor JSON.
+  if (name.front() != '{' && !looksLikeCode(name) && name.find('\n') == std::string_view::npos) {
+    if (name.substr(0, 7) == "file://") name.remove_prefix(7);
+    std::error_code ec;
+    if (!fs::is_regular_file(fs::path(name), ec))
+      return engine::fail("\"" + engine::clipForMessage(std::string(name)) +
+                          "\" is neither a share code, a level file's text nor a level file");
+    return importFile(fs::path(name));
+  }
+  return importLevel(pasted);
+}
+
 engine::Result<void> MyLevels::exportFile(const std::string& scene, const fs::path& to) const {
   auto level = load(scene);
   if (!level) return engine::fail(level.error());

@@ -59,6 +59,9 @@ class MyLevels {
   // A level file's text or a share code, saved as a new level; returns it (with its new name).
   engine::Result<levelgen::LevelDescription> importLevel(std::string_view fileTextOrCode) const;
   engine::Result<levelgen::LevelDescription> importFile(const std::filesystem::path& file) const;
+  // What the player pasted: a share code, a level file's text, or the name of a level file (as a
+  // file manager copies it, "file://" and all), saved as a new level.
+  engine::Result<levelgen::LevelDescription> importPasted(std::string_view pasted) const;
   // Writes a level's file elsewhere (to hand to a friend).
   engine::Result<void> exportFile(const std::string& scene, const std::filesystem::path& to) const;
 

@@ -11,6 +11,7 @@
 #include "platform/content/component_registry.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
+#include "platform/core/message_text.hpp"
 #include "platform/ui/text.hpp"
 
 namespace editor {
@@ -49,7 +50,7 @@ void MyLevelsScreen::awake() {
                         {"btnExampleSurvival", "示例 生存", ui::kBlue, &MyLevelsScreen::btnExampleSurvival},
                         {"btnExampleKiller", "示例 杀手", ui::kBlue, &MyLevelsScreen::btnExampleKiller},
                         {"btnExampleBonus", "示例 赛车", ui::kBlue, &MyLevelsScreen::btnExampleBonus}};
-  float x = -560;
+  float x = -588;  // eight buttons of 140 and their gaps, centred
   for (const Tool& t : tools) {
     ui::button(e, bar, t.name, t.caption, {0.5f, 0.5f}, {x + 70, 0}, {140, 56}, t.color,
                [this, fn = t.fn] { (this->*fn)(); });
@@ -73,16 +74,24 @@ void MyLevelsScreen::buildRows() {
               26);
   for (std::size_t i = 0; i < list.size() && i < static_cast<std::size_t>(kRowsShown); ++i) {
     const auto& entry = list[i];
-    const float y = 220 - 72 * static_cast<float>(i);
+    const float y = 196 - 68 * static_cast<float>(i);  // the first clear of the toolbar
     GameObject& row = ui::panel(e, rows, entry.scene, {0.5f, 0.5f}, {0, y}, {1180, 64});
     const std::string best = RunRecords::bestText(entry.scene);
     char length[32];
     std::snprintf(length, sizeof length, "%.0f 米", entry.length);
-    const std::string text = entry.error.empty()
-                                 ? (entry.title.empty() ? entry.scene : entry.title) + "   " + modeCaption(entry.mode) +
-                                       "   " + length + "   " + (best.empty() ? "未通关" : best)
-                                 : entry.scene + "   文件损坏, 不能玩";
-    ui::label(e, row, "Name", text, {0.5f, 0.5f}, {-250, 0}, {640, 50}, 24);
+    if (entry.error.empty()) {
+      const std::string text = (entry.title.empty() ? entry.scene : entry.title) + "   " + modeCaption(entry.mode) +
+                               "   " + length + "   " + (best.empty() ? "未通关" : best);
+      ui::label(e, row, "Name", text, {0.5f, 0.5f}, {-250, 0}, {640, 50}, 24);
+    } else {
+      // The file stays as it is; the row says which it is and why it cannot be played.
+      ui::label(e, row, "Name", entry.scene + "   文件损坏, 不能玩", {0.5f, 0.5f}, {-250, 12}, {640, 30}, 22);
+      std::string reason = entry.error;
+      if (const std::string file = w->levels().fileOf(entry.scene).string() + ": "; reason.rfind(file, 0) == 0)
+        reason.erase(0, file.size());
+      ui::label(e, row, "Error", engine::clipForMessage(reason, 120), {0.5f, 0.5f}, {-70, -16}, {1020, 26}, 16,
+                ui::kProblemText);
+    }
     const std::string scene = entry.scene;
     const bool playable = entry.error.empty();
     if (playable) {
@@ -96,7 +105,7 @@ void MyLevelsScreen::buildRows() {
                [this, scene] { remove(scene); });
   }
   if (list.size() > static_cast<std::size_t>(kRowsShown))
-    ui::label(e, rows, "More", "还有 " + std::to_string(list.size() - kRowsShown) + " 个关卡", {0.5f, 0.5f}, {0, -280},
+    ui::label(e, rows, "More", "还有 " + std::to_string(list.size() - kRowsShown) + " 个关卡", {0.5f, 0.5f}, {0, -265},
               {600, 30}, 20);
 }
 
@@ -127,14 +136,17 @@ void MyLevelsScreen::btnNewBonus() {
 void MyLevelsScreen::btnImport() {
   Workshop* w = Workshop::of(engine());
   if (!w) return;
-  auto level = w->levels().importLevel(engine().app().pastedText());
+  auto level = w->levels().importPasted(engine().app().pastedText());
   if (!level) {
     say("不能导入: " + level.error());
     return;
   }
-  if (auto made = w->publish(*level); !made) say(made.error());
-  say("已导入 " + (level->title.empty() ? level->name : level->title));
   buildRows();
+  if (auto made = w->publish(*level); !made) {
+    say("已导入, 但不能玩: " + made.error());
+    return;
+  }
+  say("已导入 " + (level->title.empty() ? level->name : level->title) + " (" + level->name + ")");
 }
 
 void MyLevelsScreen::openExample(const std::string& scene) {
@@ -188,7 +200,10 @@ void MyLevelsScreen::share(const std::string& scene) {
   const std::string code = encodeShareCode(*level);
   engine().app().copyText(code);
   const auto file = w->levels().folder() / "shared" / (scene + ".json");
-  if (auto exported = w->levels().exportFile(scene, file); !exported) say(exported.error());
+  if (auto exported = w->levels().exportFile(scene, file); !exported) {
+    say("分享码已复制 (" + std::to_string(code.size()) + " 个字符), 文件没有写成: " + exported.error());
+    return;
+  }
   say("分享码已复制 (" + std::to_string(code.size()) + " 个字符), 文件: " + file.string());
 }
 

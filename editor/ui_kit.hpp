@@ -20,6 +20,7 @@ inline const engine::Color kGreen = engine::Color::rgb(0x43b649);
 inline const engine::Color kOrange = engine::Color::rgb(0xffa000);
 inline const engine::Color kRed = engine::Color::rgb(0xe53935);
 inline const engine::Color kGrey = engine::Color::rgb(0x78909c);
+inline const engine::Color kProblemText = engine::Color::rgb(0xffcdd2);
 inline const engine::Color kPanel = engine::Color::rgb(0x263238, 0.82f);
 
 // An empty element placed at `anchor` (0..1 of the parent) with its centre at `position`.

@@ -159,6 +159,19 @@ void Driver::addInputCommands() {
     runFrames(1);
     return {};
   });
+  //   clipboard             answers the text on the clipboard (what the game copied last)
+  //   clipboard copy [TEXT]  puts TEXT there (nothing: empties it), as a player copying it elsewhere
+  //                          would, for the game to paste
+  addCommand("clipboard", [this](const Args& a) -> Result<void> {
+    Application& app = runtime_.engine().app();
+    if (a.words.empty())
+      answer(app.pastedText());
+    else if (a.words[0] == "copy")
+      app.copyText(a.restAfter(1));
+    else
+      return usage("clipboard [copy TEXT]");
+    return {};
+  });
 }
 
 // Looking into the game and calling into it: the store, values, objects, handlers.

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 
 #include "editor/workshop.hpp"
 #include "levelgen/level_writer.hpp"
@@ -124,8 +125,13 @@ TEST(EditorScreen, FromTheMenuToANewLevelBuiltWithTheToolsAndTheHandles) {
   h.run("click EditorUI/Toolbar/btnSave");
   const std::string saved = w.draft().text();
   h.restart(menuFirst());
+  // Beside it, a file spoilt by hand: listed, with the reason it cannot be played.
+  std::ofstream(h.dataDir() / "mylevels" / "mylv2.json") << "{\"mode\": \"survival\", \"length\": 100,";
   h.run("click MenuUI/btnMyLevels\nframes 1");
   screenshot(h, "my_levels_list.png");
+  EXPECT_NE(h.value("print text MyLevelsUI/Rows/mylv2/Error").get<std::string>().find("not valid JSON"),
+            std::string::npos);
+  EXPECT_EQ(h.engine().findByPath("MyLevelsUI/Rows/mylv2/btnPlay"), nullptr);
   EXPECT_NE(h.value("print text MyLevelsUI/Rows/mylv1/Name").get<std::string>().find("生存"), std::string::npos);
   h.run("click MyLevelsUI/Rows/mylv1/btnEdit\nframes 1");
   ASSERT_EQ(h.scene(), "editor");

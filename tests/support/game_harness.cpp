@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "editor/workshop.hpp"
+#include "game/autopilot/autopilot_commands.hpp"
 #include "game/autopilot/autopilot_system.hpp"
 
 namespace fs = std::filesystem;
@@ -39,6 +40,7 @@ void GameHarness::start() {
   }
   game_.emplace(std::move(made).value());
   driver_ = std::make_unique<engine::Driver>(runtime(), *stream_);
+  autopilot::addAutopilotCommands(*driver_);
   if (auto* workshop = editor::Workshop::of(engine())) workshop->setPilot(autopilot::switchPilot);
   if (!settings_.firstScene.empty()) {
     if (auto r = engine().loadSceneNow(settings_.firstScene); !r) ADD_FAILURE() << r.error();
