@@ -3,10 +3,13 @@
 // saved, found in the list after a restart, won by the autopilot, with a record shown in the list and
 // a ghost on the next run, paying no coins; shared as a code and pasted back as a new level; codes
 // and files that are not levels refused, with their reason on screen.
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 
 #include "editor/editor_screen.hpp"
 #include "foundation/pref_keys.hpp"
+#include "foundation/process_statics.hpp"
 #include "tests/replay/replay_support.hpp"
 
 using namespace replaytest;
@@ -18,7 +21,7 @@ struct ModeCase {
   const char* newButton;  // on the list's toolbar
   const char* scene;      // the first level of the mode
   const char* modeCaption;
-  std::vector<const char*> things;  // placed from the editor's bottom row
+  std::vector<std::pair<const char*, float>> things;  // placed from the editor's bottom row, where
   const char* winPanel;
   const char* nextButton;  // on the win panel
   bool nextPlaysAgain;     // a race's next is another race: the same one, for the player's own
@@ -44,6 +47,19 @@ std::string pixelsAt(GameHarness& h, engine::Vec2 world) {
   return std::to_string(p.x) + " " + std::to_string(p.y);
 }
 
+// Drags the sky, in strokes that stay clear of the panel on the right, until the view's middle is at x.
+void dragViewTo(GameHarness& h, float x) {
+  for (int stroke = 0; stroke < 20; ++stroke) {
+    const engine::WorldView v = h.engine().findFirst<editor::EditorScreen>()->view();
+    const float pixels = std::clamp((x - v.center.x) * v.pixelsPerUnit(), -360.0f, 360.0f);
+    if (std::fabs(pixels) < 1) return;
+    const std::string from = std::to_string(640 + pixels), to = "640";
+    h.run("pointer down " + from + " 300\npointer move " + std::to_string(640 + pixels / 2) + " 300\npointer up " + to +
+          " 300");
+  }
+  ADD_FAILURE() << "the view did not reach " << x;
+}
+
 engine::Vec2 handleAt(GameHarness& h, editor::EditorScreen::HandleKind kind) {
   for (const auto& hd : h.engine().findFirst<editor::EditorScreen>()->handles())
     if (hd.kind == kind) return hd.world;
@@ -63,6 +79,9 @@ class OwnLevelsByDriver : public ::testing::TestWithParam<ModeCase> {};
 
 TEST_P(OwnLevelsByDriver, AreMadeSavedFoundWonRecordedAndGhosted) {
   const ModeCase& c = GetParam();
+  // The vehicles the player last chose, as a fresh game has them (the tests before may have chosen).
+  ProcessStatics::survivalVehicle = 0;
+  ProcessStatics::arenaVehicle = 0;
   auto h = gameAtTheMenu();
   h->run("pref set-int " + std::string(PrefKeys::Coins) + " 500");
   h->run("click MenuUI/btnMyLevels\nclick MyLevelsUI/Toolbar/" + std::string(c.newButton) + "\nframes 1");
@@ -73,8 +92,11 @@ TEST_P(OwnLevelsByDriver, AreMadeSavedFoundWonRecordedAndGhosted) {
   h->run("pointer down " + pixelsAt(*h, {40, 0.5f}) + "\npointer up " + pixelsAt(*h, {40, 0.5f}));
   EXPECT_TRUE(contains(text(*h, "EditorUI/Status"), "山丘"));
   h->run("click EditorUI/Features/add_ramp\nclick EditorUI/Features/add_bumps");
-  h->run("pointer down 900 600\npointer move 700 600\npointer move 500 600\npointer up 500 600");
-  for (const char* thing : c.things) h->run("click EditorUI/Things/place_" + std::string(thing));
+  // Each thing set down in the middle of the view, the view dragged along the sky to it first.
+  for (const auto& [thing, at] : c.things) {
+    dragViewTo(*h, at);
+    h->run("click EditorUI/Things/place_" + std::string(thing));
+  }
   EXPECT_EQ(text(*h, "EditorUI/Problem"), "");
 
   // The flag dragged 15 m further on.
@@ -99,7 +121,7 @@ TEST_P(OwnLevelsByDriver, AreMadeSavedFoundWonRecordedAndGhosted) {
   h->run("autopilot on");
   const std::string panel = std::string("Canvas/") + c.winPanel;
   for (int s = 0; s < 90 && !h->active(panel); ++s) h->run("wait 1");
-  ASSERT_TRUE(h->active(panel)) << "the autopilot won the level";
+  ASSERT_TRUE(h->active(panel)) << "the autopilot won the level: " << h->value("autopilot status").dump();
   h->run("autopilot off\nclick " + panel + "/panelimg/" + c.nextButton + "\nframes 30");
   if (c.nextPlaysAgain) {
     EXPECT_EQ(h->scene(), c.scene) << "next, after the player's own race, is the same race again";
@@ -122,16 +144,24 @@ TEST_P(OwnLevelsByDriver, AreMadeSavedFoundWonRecordedAndGhosted) {
 INSTANTIATE_TEST_SUITE_P(
     Modes, OwnLevelsByDriver,
     ::testing::Values(
-        ModeCase{"Survival", "btnNewSurvival", "mylv1", "生存", {"box", "bulk"}, "PanelWin", "btnNext", false},
+        ModeCase{
+            "Survival", "btnNewSurvival", "mylv1", "生存", {{"box", 30}, {"bulk", 90}}, "PanelWin", "btnNext", false},
         ModeCase{"Killer",
                  "btnNewKiller",
                  "mymap1",
                  "杀手",
-                 {"stickmen", "coins", "box"},
+                 {{"coins", 40}, {"stickmen", 88}, {"box", 96}},
                  "PanelWinGame",
                  "btnLevel",
                  false},
-        ModeCase{"Bonus", "btnNewBonus", "myrace1", "赛车", {"coins", "boxes"}, "PanelWinGame", "btnLevel", true}),
+        ModeCase{"Bonus",
+                 "btnNewBonus",
+                 "myrace1",
+                 "赛车",
+                 {{"coins", 40}, {"boxes", 90}},
+                 "PanelWinGame",
+                 "btnLevel",
+                 true}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(OwnLevelsByDriver, ASharedCodeOrFilePastedBackIsANewLevelAndWhatIsNoLevelIsRefusedOnScreen) {
