@@ -13,7 +13,7 @@ DEMO_SHOT_SAID = echo "The demo's last frame is saved in $(CURDIR)/build/demo.pn
 FUZZ_SECONDS ?= 60
 FUZZ_SMOKE_SECONDS ?= 4
 
-.PHONY: setup configure build run test demo clean fuzz-build fuzz fuzz-smoke
+.PHONY: setup configure build run test demo clean fuzz-build fuzz fuzz-smoke web web-serve
 
 setup:
 	@sh tools/setup.sh
@@ -35,6 +35,7 @@ run: build
 test: build
 	@ctest --preset $(PRESET) -j $(JOBS)
 	@$(BIN) --check-content
+	@STICKDRIVE_BIN=$(BIN) sh tests/web/run.sh
 
 demo: build
 	@$(BIN) --headless --demo --screenshot build/demo.png && $(DEMO_SHOT_SAID)
@@ -51,6 +52,23 @@ fuzz: fuzz-build
 
 fuzz-smoke: fuzz-build
 	@sh fuzz/run.sh smoke $(FUZZ_SMOKE_SECONDS)
+
+# The browser build: `make web` writes build/web/ (index.html, stickdrive.js, .wasm, .data), with
+# Debian's emscripten and the libraries tools/setup-web.sh builds once per machine from Debian's
+# source packages; `make web-serve` serves it on this machine.
+WEB_BUILD := build/web-build
+WEB_SITE := build/web
+WEB_PORT ?= 8080
+web:
+	@prefix=$$(sh tools/setup-web.sh | tail -n 1) && \
+	  env -u CMAKE_CXX_COMPILER_LAUNCHER -u CMAKE_C_COMPILER_LAUNCHER NODE_PATH=/usr/share/nodejs \
+	    emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DSTICKDRIVE_WEB_PREFIX="$$prefix" \
+	    -DSTICKDRIVE_WEB_SITE="$(CURDIR)/$(WEB_SITE)" -DSTICKDRIVE_WERROR=$(STICKDRIVE_WERROR) >/dev/null && \
+	  env NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD) -j $(JOBS)
+
+web-serve: web
+	@echo "stickdrive is served at http://127.0.0.1:$(WEB_PORT)/ (Ctrl-C stops it)"
+	@/usr/bin/python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory $(WEB_SITE)
 
 # Never across a file system: build/fresh-machine may hold a chroot with /dev and /proc mounted.
 clean:

@@ -1,4 +1,9 @@
-# Every dependency comes from Debian packages installed by tools/setup.sh.
+# Every dependency comes from Debian packages installed by tools/setup.sh; the browser build's from
+# Debian's source packages, built by tools/setup-web.sh.
+if(EMSCRIPTEN)
+  include(cmake/WebDependencies.cmake)
+  return()
+endif()
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 find_package(box2d REQUIRED)

@@ -12,6 +12,7 @@
 #include "platform/physics/rigidbody2d.hpp"
 #include "platform/render/sdl/screenshot.hpp"
 #include "platform/runtime/screen_notice.hpp"
+#include "platform/ui/rect_transform.hpp"
 #include "platform/ui/ui_system.hpp"
 
 // The driver's commands, one small function per area; see driver.hpp for the language.
@@ -36,8 +37,14 @@ json describeObject(const GameObject& o) {
     components.push_back(t ? t->name : std::string("(unregistered)"));
   }
   const Vec3 p = o.position();
-  return {{"path", o.path()},       {"active", o.activeInHierarchy()}, {"tag", o.tag()},
-          {"position", {p.x, p.y}}, {"rotation", o.rotation()},        {"components", components}};
+  json described = {{"path", o.path()},       {"active", o.activeInHierarchy()}, {"tag", o.tag()},
+                    {"position", {p.x, p.y}}, {"rotation", o.rotation()},        {"components", components}};
+  // A UI element also says where the last layout put it on screen: window pixels, y down.
+  if (const auto* rect = o.getComponent<RectTransform>()) {
+    const Rect& r = rect->rect();
+    described["screenRect"] = {r.x, r.y, r.w, r.h};
+  }
+  return described;
 }
 
 }  // namespace

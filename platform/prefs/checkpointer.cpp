@@ -33,7 +33,7 @@ Checkpointer::~Checkpointer() {
   (void)stop();
 }
 
-void Checkpointer::noteCommit(int walPages) {
+void Checkpointer::noteCommit(sqlite3*, int walPages) {
   committed_.store(true, std::memory_order_relaxed);
   if (walPages >= kUrgentWalPages && !urgent_.exchange(true)) {
     // Notifying without the mutex can miss a thread that is just about to wait; it then wakes at

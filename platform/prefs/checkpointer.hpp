@@ -38,8 +38,9 @@ class Checkpointer {
   Checkpointer(const Checkpointer&) = delete;
   Checkpointer& operator=(const Checkpointer&) = delete;
 
-  // Called by the writing thread after each commit with the log's size in pages. Never blocks.
-  void noteCommit(int walPages);
+  // Called by the writing thread after each commit, from inside SQLite's log hook, with the log's
+  // size in pages. Never blocks. (The browser's form checkpoints on `writer` itself, in the hook.)
+  void noteCommit(sqlite3* writer, int walPages);
 
   // Asks for a checkpoint as soon as the gap after the last one allows. Never blocks.
   void requestNow();

@@ -83,6 +83,14 @@ class PrefWriter {
 
  private:
   PrefWriter(std::filesystem::path file, std::string where);
+  // Starts the writer thread (a browser's writer has none: it writes in exchange()).
+  void startWriting();
+  // Adds a batch to what is still to be written and to the whole store kept for a rebuild.
+  void take(const prefs::Batch& batch);
+  // A checkpoint failure for the game to be told, at most once in kFailureReportGap.
+  std::optional<std::string> checkpointNews(std::chrono::steady_clock::time_point now);
+  // Closes the file and the checkpoints; a final checkpoint that fails becomes a warning.
+  void closeFile();
   // Moves the game thread's batches to the writer's queue and takes the report; unlocks.
   Report handOver(std::unique_lock<std::mutex>& lock);
   // Appends the writer's warnings and set-aside files (not its failure) to `into`; under the lock.
@@ -90,6 +98,8 @@ class PrefWriter {
   Result<void> attachFile(prefs::OpenedFile opened);
   Result<void> detachFile(bool keepLog);
   void run();
+  // The browser's writer: writes what is pending now and tells the page its data changed.
+  void write();
   Result<void> writePending();
   // Whether the next write waits for a checkpoint to catch up; starts and ends holds.
   bool holdingForCheckpoint(std::chrono::steady_clock::time_point now);

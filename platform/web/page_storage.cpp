@@ -1,0 +1,24 @@
+#include "platform/web/page_storage.hpp"
+
+extern "C" {
+// page_library.js
+void stickdrive_storage_mount(const char* folder, int saveGapMs, void (*ready)());
+void stickdrive_storage_changed();
+void stickdrive_storage_save();
+}
+
+namespace engine::web {
+
+void loadDataFolder(const std::string& folder, void (*ready)()) {
+  stickdrive_storage_mount(folder.c_str(), kSaveGapMs, ready);
+}
+
+void noteDataChanged() {
+  stickdrive_storage_changed();
+}
+
+void saveDataNow() {
+  stickdrive_storage_save();
+}
+
+}  // namespace engine::web
