@@ -55,7 +55,8 @@ fuzz-smoke: fuzz-build
 
 # The browser build: `make web` writes build/web/ (index.html, stickdrive.js, .wasm, .data), with
 # Debian's emscripten and the libraries tools/setup-web.sh builds once per machine from Debian's
-# source packages; `make web-serve` serves it on this machine.
+# source packages; `make web-serve` serves it on this machine. The warnings are tuned for g++, which
+# builds and checks everything else, so emscripten's clang never stops this build on one.
 WEB_BUILD := build/web-build
 WEB_SITE := build/web
 WEB_PORT ?= 8080
@@ -63,7 +64,7 @@ web:
 	@prefix=$$(sh tools/setup-web.sh | tail -n 1) && \
 	  env -u CMAKE_CXX_COMPILER_LAUNCHER -u CMAKE_C_COMPILER_LAUNCHER NODE_PATH=/usr/share/nodejs \
 	    emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DSTICKDRIVE_WEB_PREFIX="$$prefix" \
-	    -DSTICKDRIVE_WEB_SITE="$(CURDIR)/$(WEB_SITE)" -DSTICKDRIVE_WERROR=$(STICKDRIVE_WERROR) >/dev/null && \
+	    -DSTICKDRIVE_WEB_SITE="$(CURDIR)/$(WEB_SITE)" -DSTICKDRIVE_WERROR=OFF >/dev/null && \
 	  env NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD) -j $(JOBS)
 
 web-serve: web

@@ -83,9 +83,11 @@ const browser = await puppeteer.launch({
 });
 
 const consoleErrors = [];
+const hostLines = [];
 function watch(page) {
   page.on('console', (m) => {
     if (m.type() === 'error') consoleErrors.push(m.text());
+    if (m.text().startsWith('host: ')) hostLines.push(m.text());
     if (process.env.STICKDRIVE_WEB_TEST_VERBOSE) console.log('  console.' + m.type() + ': ' + m.text());
   });
   page.on('pageerror', (e) => consoleErrors.push('page error: ' + e.message));
@@ -297,6 +299,34 @@ try {
       mode.name + ' runs: frames pass and the vehicle moves', { start, after });
     if (mode.name === 'killer') await shot(page, 'web-arena.png');
   }
+
+  // ---- the host bridge: a rewarded advert asked for, granted by the page, paid by the game ----
+  await open(page, '?scene=levelselect');
+  const coinsBefore = await answer(page, 'print pref-int Coins');
+  hostLines.length = 0;
+  if (await tap(page, 'btnFreeCoin')) {
+    await sleep(1500);
+    const coinsAfter = await answer(page, 'print pref-int Coins');
+    check(hostLines.some((l) => l.includes('"ClickCollectionCoins"') || l.includes('"RewardGetCoiiii"')),
+      'the game\'s host messages reach the page', hostLines);
+    check(coinsAfter > coinsBefore, 'a rewarded advert the page grants pays its coins', { coinsBefore, coinsAfter, hostLines });
+  }
+
+  // ---- a hidden page stops the game and keeps what it holds ----
+  const hide = (hidden) => page.evaluate((h) => {
+    Object.defineProperty(document, 'visibilityState', { value: h ? 'hidden' : 'visible', configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  await hide(true);
+  await sleep(300);
+  const hiddenAt = await state(page);
+  await sleep(1000);
+  const stillHidden = await state(page);
+  check(stillHidden.frames === hiddenAt.frames, 'a hidden page runs no frames', { hiddenAt: hiddenAt.frames, later: stillHidden.frames });
+  await hide(false);
+  await sleep(1000);
+  const shown = await state(page);
+  check(shown.frames > stillHidden.frames, 'the game goes on when the page shows again', { hidden: stillHidden.frames, shown: shown.frames });
 
   // ---- progress kept across a reload ----
   await open(page);
