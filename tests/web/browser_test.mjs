@@ -73,7 +73,9 @@ const args = [
   '--headless=new', '--enable-unsafe-swiftshader', '--no-first-run', '--no-default-browser-check',
   '--disable-background-networking', '--disable-component-update', '--disable-sync', '--disable-default-apps',
   '--disable-domain-reliability', '--disable-client-side-phishing-detection', '--metrics-recording-only',
-  '--disable-features=Translate,MediaRouter,OptimizationHints', '--autoplay-policy=user-gesture-required',
+  // No back-forward cache: a page left for another stays out of the way of the next one's storage.
+  '--disable-features=Translate,MediaRouter,OptimizationHints,BackForwardCache',
+  '--autoplay-policy=user-gesture-required',
 ];
 // Chromium's sandbox cannot start as root; a normal user keeps it.
 if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
@@ -301,7 +303,9 @@ try {
   }
 
   // ---- the host bridge: a rewarded advert asked for, granted by the page, paid by the game ----
-  await open(page, '?scene=levelselect');
+  // Through the menu, as a player comes: its first scene brings the game's process-wide services.
+  await open(page);
+  await query(page, 'load levelselect');
   const coinsBefore = await answer(page, 'print pref-int Coins');
   hostLines.length = 0;
   if (await tap(page, 'btnFreeCoin')) {
@@ -410,7 +414,8 @@ try {
   await timing.setViewport({ width: 1280, height: 720 });
   figures.frameMs = {};
   for (const level of [{ scene: 'lv19', drive: 'autopilot on' }, { scene: 'map12', drive: 'control down gas' }]) {
-    await open(timing, '?scene=' + level.scene);
+    await open(timing);
+    await query(timing, 'load ' + level.scene);
     const started = await waitFor(timing, (t) => t.scene === level.scene && t.vehicle, level.scene + ' runs');
     if (!started || started.scene !== level.scene) continue;
     await query(timing, level.drive);
