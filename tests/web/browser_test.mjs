@@ -33,6 +33,8 @@ function check(ok, what, seen) {
   }
   return ok;
 }
+// The store's key of the coin balance.
+const COINS = '硬币';
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 // ---- a static server on loopback that notes what each visit transfers ----
@@ -308,11 +310,11 @@ try {
   // Through the menu, as a player comes: its first scene brings the game's process-wide services.
   await open(page);
   await query(page, 'load levelselect');
-  const coinsBefore = await answer(page, 'print pref-int Coins');
+  const coinsBefore = await answer(page, 'print pref-int ' + COINS);
   hostLines.length = 0;
   if (await tap(page, 'btnFreeCoin')) {
     await sleep(1500);
-    const coinsAfter = await answer(page, 'print pref-int Coins');
+    const coinsAfter = await answer(page, 'print pref-int ' + COINS);
     check(hostLines.some((l) => l.includes('"ClickCollectionCoins"') || l.includes('"RewardGetCoiiii"')),
       'the game\'s host messages reach the page', hostLines);
     check(coinsAfter > coinsBefore, 'a rewarded advert the page grants pays its coins', { coinsBefore, coinsAfter, hostLines });
@@ -336,10 +338,10 @@ try {
 
   // ---- progress kept across a reload ----
   await open(page);
-  await query(page, 'pref set-int Coins 4321');
+  await query(page, 'pref set-int ' + COINS + ' 4321');
   await sleep(2500);  // the page writes the data folder back within a second of a change
   await open(page);
-  const coins = await answer(page, 'print pref-int Coins');
+  const coins = await answer(page, 'print pref-int ' + COINS);
   check(coins === 4321, 'coins written before a reload are there after it', coins);
 
   // ---- a damaged store in IndexedDB: the game starts fresh and says so ----
@@ -365,7 +367,7 @@ try {
   await open(page);
   const notice = await answer(page, 'print notice');
   check(notice && typeof notice.text === 'string' && notice.text.length > 0, 'a damaged store starts fresh with the notice', notice);
-  const freshCoins = await answer(page, 'print pref-int Coins');
+  const freshCoins = await answer(page, 'print pref-int ' + COINS);
   check(freshCoins !== 4321, 'the damaged store\'s coins are not taken for good ones', freshCoins);
   const setAside = await page.evaluate(() => Module.FS.readdir('/data').filter((f) => f.includes('damaged')));
   check(setAside.length > 0, 'the damaged file is set aside, not wiped', setAside);
