@@ -98,6 +98,9 @@ function watch(page) {
 }
 
 async function open(page, query = '') {
+  // The page before is unloaded first, so that its storage connection is closed before the next
+  // one opens it.
+  await page.goto('about:blank');
   const t0 = Date.now();
   await page.goto(origin + query, { waitUntil: 'load' });
   try {
