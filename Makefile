@@ -56,7 +56,9 @@ fuzz-smoke: fuzz-build
 # The browser build: `make web` writes build/web/ (index.html, stickdrive.js, .wasm, .data), with
 # Debian's emscripten and the libraries tools/setup-web.sh builds once per machine from Debian's
 # source packages; `make web-serve` serves it on this machine. The warnings are tuned for g++, which
-# builds and checks everything else, so emscripten's clang never stops this build on one.
+# builds and checks everything else, so emscripten's clang never stops this build on one. Where
+# ccache is installed, emscripten runs its clang through it (a launcher in front of em++ itself
+# would not see the real compiler).
 WEB_BUILD := build/web-build
 WEB_SITE := build/web
 WEB_PORT ?= 8080
@@ -65,7 +67,8 @@ web:
 	  env -u CMAKE_CXX_COMPILER_LAUNCHER -u CMAKE_C_COMPILER_LAUNCHER NODE_PATH=/usr/share/nodejs \
 	    emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DSTICKDRIVE_WEB_PREFIX="$$prefix" \
 	    -DSTICKDRIVE_WEB_SITE="$(CURDIR)/$(WEB_SITE)" -DSTICKDRIVE_WERROR=OFF >/dev/null && \
-	  env NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD) -j $(JOBS)
+	  env NODE_PATH=/usr/share/nodejs EM_COMPILER_WRAPPER="$$(command -v ccache || true)" \
+	    cmake --build $(WEB_BUILD) -j $(JOBS)
 
 web-serve: web
 	@echo "stickdrive is served at http://127.0.0.1:$(WEB_PORT)/ (Ctrl-C stops it)"

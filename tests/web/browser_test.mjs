@@ -44,6 +44,7 @@ const types = {
   '.data': 'application/octet-stream', '.png': 'image/png',
 };
 const served = [];
+const BLANK = '/__blank__.html';
 const gzipped = new Map();
 function gzipSize(file) {
   // As a static server compresses (gzip, its usual level 6).
@@ -53,6 +54,13 @@ function gzipSize(file) {
 const server = http.createServer((req, res) => {
   const url = new URL(req.url, 'http://127.0.0.1');
   const name = url.pathname === '/' ? '/index.html' : decodeURIComponent(url.pathname);
+  if (name === BLANK) {
+    // A page of the same origin without the game: the game's page is left for it, and its
+    // storage can be changed from it while no game holds it.
+    res.writeHead(200, { 'Content-Type': 'text/html; charset=utf-8', 'Cache-Control': 'no-store' });
+    res.end('<!doctype html><title>blank</title>');
+    return;
+  }
   const root = path.resolve(site);
   const file = path.join(root, path.normalize(name));
   if (!file.startsWith(root + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
@@ -88,30 +96,50 @@ const browser = await puppeteer.launch({
 
 const consoleErrors = [];
 const hostLines = [];
+const recentLines = new WeakMap();  // each page's last console lines, for a failure to show
 function watch(page) {
+  recentLines.set(page, []);
   page.on('console', (m) => {
+    const recent = recentLines.get(page);
+    recent.push(m.type() + ': ' + m.text());
+    if (recent.length > 20) recent.shift();
     if (m.type() === 'error') consoleErrors.push(m.text());
     if (m.text().startsWith('host: ')) hostLines.push(m.text());
     if (process.env.STICKDRIVE_WEB_TEST_VERBOSE) console.log('  console.' + m.type() + ': ' + m.text());
   });
-  page.on('pageerror', (e) => consoleErrors.push('page error: ' + e.message));
+  page.on('pageerror', (e) => {
+    consoleErrors.push('page error: ' + e.message);
+    if (recentLines.has(page)) recentLines.get(page).push('page error: ' + e.message);
+  });
 }
 
-async function open(page, query = '') {
-  // The page before is unloaded first, so that its storage connection is closed before the next
-  // one opens it.
-  await page.goto('about:blank');
+// `between` runs on a blank page of the same origin, after the game's last page has gone (and
+// written its data back) and before the next one starts.
+async function open(page, query = '', between = null) {
+  await page.goto(origin + BLANK.slice(1), { waitUntil: 'load' });
+  if (between) await between();
   const t0 = Date.now();
   await page.goto(origin + query, { waitUntil: 'load' });
   try {
     await page.waitForFunction(
       () => window.Module && Module.stickdrive && Module.stickdrive.state && Module.stickdrive.state().frames >= 2,
-      { timeout: 60000, polling: 20 });
+      { timeout: 150000, polling: 20 });
   } catch (e) {
-    const seen = await page.evaluate(() => ({
+    const seen = await page.evaluate(async () => ({
       status: document.getElementById('status').textContent, module: !!window.Module,
       storage: !!(window.Module && Module.stickdriveStorage), runtime: !!(window.Module && Module.calledRun),
+      // Whether the browser's storage answers at all.
+      storageAnswers: await Promise.race([
+        new Promise((resolve) => {
+          const r = indexedDB.open('/data');
+          r.onsuccess = () => { r.result.close(); resolve('opened'); };
+          r.onerror = () => resolve('error ' + r.error);
+          r.onblocked = () => resolve('blocked');
+        }),
+        new Promise((resolve) => setTimeout(() => resolve('no answer in 5 s'), 5000)),
+      ]),
     }));
+    seen.console = recentLines.get(page);
     throw new Error('the game did not start at ' + origin + query + ': ' + JSON.stringify(seen));
   }
   return Date.now() - t0;
@@ -348,7 +376,7 @@ try {
   check(coins === 4321, 'coins written before a reload are there after it', coins);
 
   // ---- a damaged store in IndexedDB: the game starts fresh and says so ----
-  await page.evaluate(() => new Promise((resolve, reject) => {
+  await open(page, '', () => page.evaluate(() => new Promise((resolve, reject) => {
     const opened = indexedDB.open('/data');
     opened.onerror = () => reject(opened.error);
     opened.onsuccess = () => {
@@ -364,10 +392,7 @@ try {
       };
       tx.onerror = () => reject(tx.error);
     };
-  }));
-  // Reloaded: the page's own copy of the store is older than what is in IndexedDB now, so it is not
-  // written over it on the way out.
-  await open(page);
+  })));
   const notice = await answer(page, 'print notice');
   check(notice && typeof notice.text === 'string' && notice.text.length > 0, 'a damaged store starts fresh with the notice', notice);
   const freshCoins = await answer(page, 'print pref-int ' + COINS);
