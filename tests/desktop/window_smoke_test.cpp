@@ -194,7 +194,8 @@ TEST_F(WindowSmoke, TheEditorTakesADraggedHillAFreehandStrokeAndATestDrive) {
   if (display.empty()) GTEST_SKIP() << "the X server cannot start here: " << readFile(dir.path() / "xvfb.txt");
 
   Background game({STICKDRIVE_BINARY, "--data-dir", data.string(), "--seed", "1", "--size", "1280x720"},
-                  {{"DISPLAY", display}, {"SDL_AUDIODRIVER", "dummy"}}, dir.path() / "game.txt");
+                  {{"DISPLAY", display}, {"SDL_AUDIODRIVER", "dummy"}, {"XDG_CACHE_HOME", cache}},
+                  dir.path() / "game.txt");
   ASSERT_TRUE(game.started());
   ASSERT_EQ(xdotool("search --sync --limit 1 --name '^stickdrive$'").status, 0) << readFile(dir.path() / "game.txt");
   ASSERT_TRUE(awaitLog("OnLevelWasLoaded: menu", 10s)) << log();
