@@ -7,6 +7,7 @@
 #include "menus/level_unlock_button.hpp"
 #include "menus/main_menu.hpp"
 #include "menus/map_record_labels.hpp"
+#include "menus/practice_list.hpp"
 #include "menus/scene_loader.hpp"
 #include "menus/scene_loader_button.hpp"
 #include "menus/scene_report.hpp"
@@ -14,5 +15,5 @@
 
 void registerMenusComponents(engine::ComponentRegistry& registry) {
   registry.bind<MainMenu, Garage, VehicleShop, LevelSelect, MapRecordLabels, LevelUnlockButton, SceneReport,
-                SceneLoader, SceneLoaderButton, CoinPacks, CoinPackButton>();
+                SceneLoader, SceneLoaderButton, CoinPacks, CoinPackButton, PracticeList>();
 }

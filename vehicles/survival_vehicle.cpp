@@ -8,6 +8,7 @@
 #include "foundation/sound_switch.hpp"
 #include "match/panel_set.hpp"
 #include "match/survival_match.hpp"
+#include "match/survival_run_hud.hpp"
 #include "platform/content/component_registry.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/game_object.hpp"
@@ -60,6 +61,7 @@ void SurvivalVehicle::onTriggerEnter(engine::Component& other) {
     // panel stays, with its buttons.
     if (other.enabled() && beginEnding()) {
       VehicleSounds::playIfSoundOn(&SoundBank::clipWin);
+      if (SurvivalRunHud* hud = SurvivalRunHud::current()) hud->finishReached();
       other.setEnabled(false);
       startRoutine(waitWinGame());
     }

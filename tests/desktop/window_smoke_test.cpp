@@ -174,10 +174,10 @@ TEST_F(WindowSmoke, AMouseAndKeyboardPlayerStartsASurvivalRunAndDrivesIt) {
   EXPECT_EQ(picture.width, 1280);
   EXPECT_EQ(picture.height, 720);
   // The HUD over the level: the round pause button top right, a light face with two dark bars, and
-  // the score box top left, darker than the sky behind it.
+  // the score box top left, darker than the sky below the run's clock at the top in the middle.
   auto brightness = [](const std::array<float, 3>& c) { return (c[0] + c[1] + c[2]) / 3; };
   const float face = brightness(picture.mean(1212, 40, 3)), bar = brightness(picture.mean(1203, 62, 2));
-  const float sky = brightness(picture.mean(640, 30, 6)), scoreBox = brightness(picture.mean(150, 82, 5));
+  const float sky = brightness(picture.mean(640, 130, 6)), scoreBox = brightness(picture.mean(150, 82, 5));
   EXPECT_GT(face, 200) << "no pause button top right";
   EXPECT_LT(bar, face - 80) << "no pause bars on the button";
   EXPECT_LT(scoreBox, sky - 20) << "no score box top left";

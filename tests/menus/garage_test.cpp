@@ -8,8 +8,10 @@
 #include <fstream>
 #include <set>
 
+#include "menus/practice_list.hpp"
 #include "platform/core/engine.hpp"
 #include "tests/menus/menus_content.hpp"
+#include "tests/support/log_capture.hpp"
 
 using namespace menustest;
 using nlohmann::json;
@@ -184,6 +186,50 @@ TEST_F(GarageScreen, AGarageWithMoreVehiclesWrapsAtItsOwnLastNumber) {
   h->run("call ShopFreeControler ButtonNeck");
   EXPECT_EQ(shownId(), 0);
   EXPECT_EQ(shownName(), "小单车");
+}
+
+// The practice list shows the won survival levels only, each with its best time, and says so when
+// there is none; a tile drives its level again with the vehicle the garage shows, and a level that
+// was never won (a binding from elsewhere) is refused with a word in the log.
+TEST_F(GarageScreen, ThePracticeListOffersTheWonLevelsWithTheirBestTimes) {
+  open();
+  h->run("click GarageUI/btnPractice");
+  EXPECT_TRUE(h->active("GarageUI/PanelPractice"));
+  EXPECT_TRUE(h->active("GarageUI/PanelPractice/Card/lbEmpty")) << "nothing won yet";
+  for (int n = 1; n <= 30; ++n)
+    EXPECT_FALSE(h->active("GarageUI/PanelPractice/Card/Tiles/lv" + std::to_string(n))) << n;
+  h->run("click GarageUI/PanelPractice/Card/btnClose");
+  EXPECT_FALSE(h->active("GarageUI/PanelPractice"));
+
+  h->run("pref set-float stickdrive.best.lv4 23.5\npref set-float stickdrive.best.lv27 61.25");
+  h->run("click GarageUI/btnPractice");
+  EXPECT_FALSE(h->active("GarageUI/PanelPractice/Card/lbEmpty"));
+  Strings shown;
+  for (int n = 1; n <= 30; ++n)
+    if (h->active("GarageUI/PanelPractice/Card/Tiles/lv" + std::to_string(n)))
+      shown.push_back("lv" + std::to_string(n));
+  EXPECT_EQ(shown, (Strings{"lv4", "lv27"}));
+  EXPECT_EQ(h->value("print text GarageUI/PanelPractice/Card/Tiles/lv27/Best"), "最佳 61.25 秒");
+  EXPECT_EQ(h->value("print text GarageUI/PanelPractice/Card/Tiles/lv4/Name"), "第 4 关");
+
+  auto* list = h->engine().findFirst<PracticeList>();
+  ASSERT_NE(list, nullptr);
+  {
+    LogCapture log;
+    list->play(9);
+    h->run("frames 1");
+    EXPECT_TRUE(log.contains("\"lv9\" is not a won survival level"));
+  }
+  EXPECT_EQ(h->scene(), "seleclvehice");
+
+  h->run("click GarageUI/PanelPractice/Card/btnClose\nclick GarageUI/ButtonNeck\nclick GarageUI/ButtonNeck");
+  ASSERT_EQ(shownId(), 2);
+  h->clearEvents();
+  h->run("click GarageUI/btnPractice\nclick GarageUI/PanelPractice/Card/Tiles/lv27\nframes 1");
+  EXPECT_EQ(h->scene(), "lv27");
+  EXPECT_EQ(ProcessStatics::survivalVehicle, 2);
+  EXPECT_EQ(h->value("print pref-int saveplayer"), 2);
+  EXPECT_EQ(h->hostMessages(), Strings{"ClickButtonPlay"});
 }
 
 }  // namespace

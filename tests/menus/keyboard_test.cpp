@@ -94,7 +94,9 @@ TEST_F(Keyboard, TheGarageIsPlayedWithTheArrowsAndEscapeGoesBackToTheMenu) {
   h->run(press("key", "up") + "\n" + press("key", "right") + "\n" + press("key", "enter"));
   EXPECT_EQ(focus(), "GarageUI/ButtonNeck");
   EXPECT_EQ(h->value("print field ShopFreeControler id"), 1) << "next vehicle";
-  h->run(press("key", "down") + "\n" + press("pad", "a"));
+  h->run(press("key", "down"));
+  EXPECT_EQ(focus(), "GarageUI/btnPractice") << "the practice list's button lies below the next arrow";
+  h->run(press("key", "left") + "\n" + press("pad", "a"));
   EXPECT_EQ(clicks(*h), Strings{"ClickButtonPlay"});
   EXPECT_EQ(requestedScene(*h).rfind("lv", 0), 0u);
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "foundation/run_records.hpp"
+#include "match/survival_run_hud.hpp"
 #include "platform/core/statics.hpp"
 #include "platform/physics/collider2d.hpp"
 #include "platform/physics/rigidbody2d.hpp"
@@ -38,6 +39,19 @@ bool shown(GameHarness& h, const std::string& path) {
 
 void screenshotIfAsked(GameHarness& h, const char* name) {
   if (const char* dir = std::getenv("STICKDRIVE_SCREENSHOT_DIR")) h.run(std::string("screenshot ") + dir + "/" + name);
+}
+
+// The HUD's clock stops at the flag with the time the win panel then shows (there to two decimals).
+TEST(Records, TheHudClockStopsAtTheFlagWithTheWinPanelsTime) {
+  auto h = recordingGame();
+  auto run = winLv1(*h);
+  ASSERT_TRUE(run && run->outcome == "win");
+  const auto best = RunRecords::best("lv1");
+  ASSERT_TRUE(best);
+  const auto* hud = h->engine().findFirst<SurvivalRunHud>();
+  ASSERT_NE(hud, nullptr);
+  EXPECT_NEAR(hud->seconds(), *best, 0.006);
+  EXPECT_EQ(h->value("print text HUD/RunBox/lbTime").get<std::string>(), SurvivalRunHud::formatSeconds(*best));
 }
 
 TEST(Records, TheWinPanelShowsTheTimeTheRecordAndANewRecord) {
@@ -112,6 +126,20 @@ TEST(Records, RecordKeysAreOursAndMapsCountTheirKillScore) {
   // A stored record that is not a number of seconds is no record.
   h.run("pref set-string stickdrive.best.lv5 fast");
   EXPECT_FALSE(RunRecords::best("lv5"));
+}
+
+// A level won once is on the garage's practice list, and driving it from there brings its record
+// run along as the ghost.
+TEST(Ghosts, APracticeRunFromTheGarageDrivesWithTheRecordsGhost) {
+  auto h = recordingGame();
+  auto first = winLv1(*h);
+  ASSERT_TRUE(first && first->outcome == "win");
+  h->engine().setTimeScale(1);
+  h->run("load seleclvehice\nframes 1\nclick GarageUI/btnPractice");
+  ASSERT_TRUE(h->active("GarageUI/PanelPractice/Card/Tiles/lv1"));
+  h->run("click GarageUI/PanelPractice/Card/Tiles/lv1\nframes 2");
+  EXPECT_EQ(h->scene(), "lv1");
+  EXPECT_NE(h->engine().findByPath("Ghost"), nullptr) << "the record's ghost drives beside the practice run";
 }
 
 TEST(Ghosts, TheRecordRunDrivesBesideTheNextRunAndNeverTouchesIt) {
