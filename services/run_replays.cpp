@@ -108,6 +108,7 @@ engine::replay::ReplaySystem& RunReplays::install(engine::Runtime& runtime, cons
   watchTexts.pause = "暂停";
   watchTexts.play = "继续";
   watchTexts.skip = "跳过";
+  watchTexts.idle = "快进到出发";
   auto& system = engine::replay::ReplaySystem::install(runtime, std::move(hooks));
   if (saveRuns)
     system.onRecorded = [library](const engine::replay::Replay& replay) {

@@ -292,6 +292,10 @@ Result<void> ReplaySystem::play(Replay replay, bool sandbox, bool loadNow) {
   endFrame_.reset();
   watchPaused_ = skipping_ = false;
   watchSpeed_ = 1;
+  // A run that began with something held, or that holds no input at all, has no idle start.
+  const HeldInput& held = current_.held;
+  const bool heldAtStart = !held.keys.empty() || !held.controls.empty() || !held.pointers.empty() || !held.pads.empty();
+  idleUntil_ = heldAtStart || current_.inputs.empty() ? 0 : current_.inputs.front().frame;
   hostWhileWatching_.clear();
   controls_.setState(false, 1);
   controls_.setShown(sandbox);
@@ -393,10 +397,20 @@ int ReplaySystem::framesThisTick() {
     else
       apply(controls_.actionOf(event, screen));
   }
-  controls_.setState(watchPaused_, watchSpeed_);
+  const bool idle = watchForwardingIdle();
+  controls_.setState(watchPaused_, watchSpeed_, idle);
   // A skipped watch runs to its end in a few frames, drawing none of it.
   if (skipping_) return kSkipFramesPerTick;
-  return watchPaused_ ? 0 : watchSpeed_;
+  if (watchPaused_) return 0;
+  if (idle) {
+    const std::uint32_t left = idleUntil_ - kIdleLeadFrames - runFrame();
+    return static_cast<int>(std::min<std::uint32_t>(std::max<std::uint32_t>(kIdleFramesPerTick, watchSpeed_), left));
+  }
+  return watchSpeed_;
+}
+
+bool ReplaySystem::watchForwardingIdle() const {
+  return watching() && !skipping_ && idleUntil_ > kIdleLeadFrames && runFrame() + kIdleLeadFrames < idleUntil_;
 }
 
 void ReplaySystem::apply(WatchControls::Action action) {

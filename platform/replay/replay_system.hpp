@@ -113,6 +113,11 @@ class ReplaySystem : public EngineSystem {
   bool watching() const { return playing_ && sandbox_; }
   bool watchPaused() const { return watchPaused_; }
   int watchSpeed() const { return watchSpeed_; }
+  // The start of the watched run before its first input (the player not yet touching anything) goes
+  // by at kIdleFramesPerTick, up to kIdleLeadFrames before that input; the bar's controls still work.
+  static constexpr int kIdleFramesPerTick = 8;
+  static constexpr std::uint32_t kIdleLeadFrames = 30;
+  bool watchForwardingIdle() const;
   bool watchSkipping() const { return skipping_; }
   const WatchControls& watchControls() const { return controls_; }
   // Engine frames this window frame runs (the runtime's pacing): the watcher's input is read here.
@@ -168,6 +173,7 @@ class ReplaySystem : public EngineSystem {
   WatchControls controls_;
   bool watchPaused_ = false;
   int watchSpeed_ = 1;
+  std::uint32_t idleUntil_ = 0;  // the watched run's first frame with an input (0: none to wait for)
   bool skipping_ = false;
   std::vector<InputEvent> hostWhileWatching_;  // the host's messages, delivered when the watch ends
 };

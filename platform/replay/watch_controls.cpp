@@ -93,6 +93,14 @@ void WatchControls::drawOverlay(Renderer& renderer) {
   words.overflow = TextOverflow::Overflow;
   const WatchControlTexts& texts = WatchControlTexts::global();
   const std::string labels[] = {paused_ ? texts.play : texts.pause, "×1", "×2", "×4", texts.skip};
+  if (idle_ && !paused_) {
+    TextStyle note = words;
+    note.color = kWords;
+    note.size = l.fontSize * 0.9f;
+    const Rect above{l.bar.x, l.bar.y - l.bar.h * 0.75f, l.bar.w, l.bar.h * 0.6f};
+    renderer.fillRoundedRect(above, above.h / 2, kBar);
+    renderer.drawText(texts.idle, above, note);
+  }
   for (std::size_t i = 0; i < l.buttons.size(); ++i) {
     const bool chosen = (i == 0 && paused_) || (i >= 1 && i <= 3 && !paused_ && speed_ == kSpeeds[i - 1]);
     const Rect& b = l.buttons[i];

@@ -23,6 +23,7 @@ struct WatchControlTexts {
   std::string pause = "Pause";
   std::string play = "Play";
   std::string skip = "Skip";
+  std::string idle = "Fast-forward to the start";
   static WatchControlTexts& global();
 };
 
@@ -35,9 +36,11 @@ class WatchControls : public OverlayDrawable {
   void setShown(bool shown) { shown_ = shown; }
   bool shown() const { return shown_; }
   // The state the bar shows.
-  void setState(bool paused, int speed) {
+  // idle: the idle start of the run is going by quickly (said above the bar).
+  void setState(bool paused, int speed, bool idle = false) {
     paused_ = paused;
     speed_ = speed;
+    idle_ = idle;
   }
 
   // What one of the player's input events asks of the bar (pointer positions in window pixels, on a
@@ -59,6 +62,7 @@ class WatchControls : public OverlayDrawable {
   bool shown_ = false;
   bool paused_ = false;
   int speed_ = 1;
+  bool idle_ = false;
 };
 
 }  // namespace engine::replay

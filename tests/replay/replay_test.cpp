@@ -266,6 +266,43 @@ TEST(Replays, AWatchedRunPlaysFasterPausesAndSkipsToWhereWatchingBegan) {
   EXPECT_FALSE(h->engine().input().keyHeld(engine::Key::Escape));
 }
 
+// A run whose player waited three seconds before touching the gas: watching it, that idle start goes
+// by eight frames a frame up to half a second before the first press (the bar says so), then the run
+// plays at the chosen speed; a pause holds the idle start too, and the watch still ends in the run's
+// recorded state.
+TEST(Replays, AWatchedRunsIdleStartGoesByQuickly) {
+  auto h = recordingGame();
+  h->run("frames 1\nload lv1\nframes 180");
+  useAutopilot(*h, true);
+  auto run = untilRecorded(*h);
+  ASSERT_TRUE(run);
+  useAutopilot(*h, false);
+  ASSERT_FALSE(run->inputs.empty());
+  const std::uint32_t firstPress = run->inputs.front().frame;
+  ASSERT_GT(firstPress, 170u);
+  std::optional<engine::replay::PlayResult> watched;
+  auto& rs = replaysOf(*h);
+  rs.onPlayed = [&](const auto& r) { watched = r; };
+  h->run("click Canvas/PanelWin/panelimg/btnReplay\nframes 2");
+  ASSERT_TRUE(rs.watching());
+  auto framesOver = [&](const std::string& commands) {
+    const auto before = rs.runFrame();
+    h->run(commands);
+    return rs.runFrame() - before;
+  };
+  EXPECT_TRUE(rs.watchForwardingIdle());
+  EXPECT_EQ(framesOver("frames 5"), 40u);
+  h->run("key down space\nframes 1\nkey up space\nframes 1");
+  EXPECT_EQ(framesOver("frames 10"), 0u) << "paused in the idle start";
+  h->run("key down space\nframes 1\nkey up space");
+  while (rs.watchForwardingIdle()) h->run("frames 1");
+  EXPECT_EQ(rs.runFrame(), firstPress - engine::replay::ReplaySystem::kIdleLeadFrames);
+  EXPECT_EQ(framesOver("frames 10"), 10u) << "the run itself at its own pace";
+  for (int i = 0; i < 4000 && !watched; ++i) h->run("frames 1");
+  ASSERT_TRUE(watched);
+  EXPECT_TRUE(watched->matched) << watched->summary();
+}
+
 // ---------------------------------------------------------------- the files
 
 engine::replay::Replay smallReplay() {
