@@ -1,8 +1,11 @@
-// Every killer map and bonus race is finished by the autopilot with one arena vehicle (the armoured
-// car, PlayerVip/playervip2, or the six-wheeler where the car's run ends short), and the win is the
-// game's own; the autopilot drives arena vehicles of any number of wheels through the game's own
-// pedals.
+// Every killer map and bonus race is finished by the autopilot with one arena vehicle (the
+// six-wheeler, PlayerVip/playervip4), and the win is the game's own; the autopilot drives arena
+// vehicles of any number of wheels through the game's own pedals.
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "foundation/pref_keys.hpp"
 #include "foundation/process_statics.hpp"
@@ -11,11 +14,9 @@
 
 namespace {
 
-// The vehicle CI drives an arena level with: the armoured car, which finishes all but the last
-// stand, and there the six-wheeler (stickdrive-levelcheck --all shows how every vehicle fares).
-int checkVehicleFor(const std::string& level) {
-  return level == "map12" ? 4 : 2;
-}
+// The vehicle CI drives an arena level with: the six-wheeler, which finishes every one
+// (stickdrive-levelcheck --all shows how every vehicle fares).
+constexpr int kCheckVehicle = 4;
 
 std::vector<std::string> arenaLevels() {
   std::vector<std::string> out;
@@ -29,7 +30,7 @@ class EveryArenaLevelDriven : public ::testing::TestWithParam<std::string> {};
 TEST_P(EveryArenaLevelDriven, ReachesTheFlag) {
   GameHarness h;
   const std::string level = GetParam();
-  const autopilot::RunResult r = autopilot::runLevel(h.runtime(), level, checkVehicleFor(level));
+  const autopilot::RunResult r = autopilot::runLevel(h.runtime(), level, kCheckVehicle);
   ASSERT_EQ(r.outcome, autopilot::Outcome::Finished) << level << ": " << r.summary();
   EXPECT_LE(r.time, r.timeLimit);
   RecordProperty("seconds", std::to_string(r.time));
@@ -76,6 +77,41 @@ TEST(ArenaAutopilot, FallingIntoADeathHoleIsACrash) {
   EXPECT_EQ(r.outcome, autopilot::Outcome::Crashed) << r.summary();
   EXPECT_LT(r.time, 5) << r.summary();
   EXPECT_TRUE(h.value("print static headhuman.isPlayerDie").get<bool>());
+}
+
+// The shop's order of price is an order of worth. On the arena levels where the vehicles differ (the
+// ones some of them do not finish), the autopilot finishes at least as many with each dearer vehicle
+// and every one with the dearest; and the display models' ratings add up higher the dearer they are.
+TEST(ArenaLadder, EachDearerVehicleFinishesAtLeastAsManyOfTheHardLevels) {
+  const std::vector<std::string> hard = {"map4", "map9", "race2", "race13", "race14", "race18"};
+  std::vector<int> finished;
+  for (int vehicle = 0; vehicle <= 5; ++vehicle) {
+    int n = 0;
+    for (const std::string& level : hard) {
+      GameHarness h;
+      n += autopilot::runLevel(h.runtime(), level, vehicle).outcome == autopilot::Outcome::Finished;
+    }
+    finished.push_back(n);
+  }
+  for (std::size_t v = 1; v < finished.size(); ++v)
+    EXPECT_GE(finished[v], finished[v - 1]) << "vehicle " << v << " finishes fewer than vehicle " << v - 1;
+  EXPECT_EQ(finished.back(), static_cast<int>(hard.size()));
+  EXPECT_LT(finished.front(), finished.back()) << "the free vehicle finds them hard";
+
+  int lastPrice = -1, lastSum = -1;
+  for (int n = 0; n <= 5; ++n) {
+    std::ifstream file(std::filesystem::path(STICKDRIVE_CONTENT_DIR) / "resources" / "Playerviplock" /
+                       ("playerviplock" + std::to_string(n) + ".json"));
+    const nlohmann::json model = nlohmann::json::parse(file);
+    for (const nlohmann::json& c : model["components"])
+      if (c["type"] == "StateCharacter") {
+        const int sum = c["speed"].get<int>() + c["suspention"].get<int>() + c["damage"].get<int>();
+        EXPECT_GT(c["price"].get<int>(), lastPrice) << n;
+        EXPECT_GT(sum, lastSum) << "vehicle " << n << " rates no better than the one before it";
+        lastPrice = c["price"];
+        lastSum = sum;
+      }
+  }
 }
 
 }  // namespace

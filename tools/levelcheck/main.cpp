@@ -381,6 +381,44 @@ bool runAll(const Request& r, const Plan& plan, Results& done) {
   return true;
 }
 
+// Below a table, each vehicle's record over its levels, to compare the vehicles of a catalogue: how
+// many levels it finished, its mean time over the levels that every vehicle finished (so that the
+// means are over the same levels), and for the arena the coins a win of it leaves on average.
+void printVehicleSummary(const std::vector<std::string>& rows, const std::vector<int>& columns, Results& done,
+                         bool arena) {
+  std::vector<std::string> common;
+  for (const std::string& l : rows)
+    if (std::all_of(columns.begin(), columns.end(), [&](int v) {
+          return done[{l, v}].result.outcome == autopilot::Outcome::Finished;
+        }))
+      common.push_back(l);
+  auto line = [&](const char* title, const std::string& note, auto cellOf) {
+    std::printf("%-22s", (title + note).c_str());
+    for (int v : columns) std::printf(" %12s", cellOf(v).c_str());
+    std::printf("\n");
+  };
+  line("finished", "", [&](int v) {
+    int won = 0;
+    for (const std::string& l : rows) won += done[{l, v}].result.outcome == autopilot::Outcome::Finished;
+    return std::to_string(won) + "/" + std::to_string(rows.size());
+  });
+  line("mean time", " (" + std::to_string(common.size()) + " lv)", [&](int v) {
+    if (common.empty()) return std::string("-");
+    double sum = 0;
+    for (const std::string& l : common) sum += done[{l, v}].result.time;
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.2f s", sum / static_cast<double>(common.size()));
+    return std::string(buf);
+  });
+  if (arena)
+    line("coins a win", "", [&](int v) {
+      int coins = 0, wins = 0;
+      for (const std::string& l : rows)
+        if (const Done& d = done[{l, v}]; d.result.outcome == autopilot::Outcome::Finished) coins += d.coins, ++wins;
+      return wins ? std::to_string(coins / wins) : std::string("-");
+    });
+}
+
 // One table of a kind of level: one row a level, one column a vehicle; the arena levels also show the
 // coins in the store after each win. Adds the runs finished to `finishedRuns` and the levels no
 // vehicle finished to `unfinished`.
@@ -414,6 +452,7 @@ void printTable(const Kind& k, const Plan& plan, Results& done, int& finishedRun
     std::printf("\n");
     if (!anyone) unfinished.push_back(l);
   }
+  printVehicleSummary(rows, columns, done, arena);
 }
 
 }  // namespace
