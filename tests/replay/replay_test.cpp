@@ -303,6 +303,27 @@ TEST(Replays, AWatchedRunsIdleStartGoesByQuickly) {
   EXPECT_TRUE(watched->matched) << watched->summary();
 }
 
+// The bar's "跳过" button, pressed with the pointer, ends the watch where it began, unchecked.
+TEST(Replays, TheSkipButtonOfTheWatchersBarEndsTheWatch) {
+  auto h = recordingGame();
+  levelWithAutopilot(*h, "lv1", 0);
+  ASSERT_TRUE(untilRecorded(*h));
+  useAutopilot(*h, false);
+  std::optional<engine::replay::PlayResult> watched;
+  auto& rs = replaysOf(*h);
+  rs.onPlayed = [&](const auto& r) { watched = r; };
+  h->run("click Canvas/PanelWin/panelimg/btnReplay\nframes 5");
+  ASSERT_TRUE(rs.watching());
+  EXPECT_EQ(engine::replay::WatchControlTexts::global().skip, "跳过");
+  const engine::Vec2 skip = engine::replay::WatchControls::layout({1280, 720}).buttons[4].center();
+  h->engine().input().push(engine::PointerEvent{0, engine::PointerEvent::Phase::Down, skip});
+  h->engine().input().push(engine::PointerEvent{0, engine::PointerEvent::Phase::Up, skip});
+  for (int i = 0; i < 30 && !watched; ++i) h->run("frames 1");
+  ASSERT_TRUE(watched) << "the skip ends the watch within a few frames";
+  EXPECT_TRUE(watched->skipped);
+  EXPECT_TRUE(h->active("Canvas/PanelWin"));
+}
+
 // ---------------------------------------------------------------- the files
 
 engine::replay::Replay smallReplay() {
