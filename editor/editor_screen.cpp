@@ -16,6 +16,8 @@
 #include "platform/render/camera.hpp"
 #include "platform/render/renderer.hpp"
 #include "platform/render/world_drawable_component.hpp"
+#include "platform/ui/button.hpp"
+#include "platform/ui/focus_group.hpp"
 #include "platform/ui/text.hpp"
 #include "platform/ui/ui_system.hpp"
 
@@ -31,6 +33,7 @@ namespace {
 
 constexpr float kHandlePixels = 22;  // how near a press must land to take a handle
 constexpr double kSnapMetres = 0.5;
+constexpr double kFewestMetres = 10, kMostMetres = 600;  // how much road the screen shows across, zoomed
 const Color kHandle = Color::rgb(0xffca28);
 const Color kSelected = Color::rgb(0xffffff, 0.18f);
 const Color kProblem = Color::rgb(0xe53935);
@@ -178,7 +181,7 @@ void EditorScreen::buildUi() {
     x += width + 8;
     return engine::ObjectRef(&b);
   };
-  tool("btnBack", "返回", ui::kGrey, &EditorScreen::btnBack, 90);
+  const engine::ObjectRef back = tool("btnBack", "返回", ui::kGrey, &EditorScreen::btnBack, 90);
   saveButton_ = tool("btnSave", w.readOnly() ? "另存副本" : "保存", ui::kGreen, &EditorScreen::btnSave, 120);
   undoButton_ = tool("btnUndo", "撤销", ui::kBlue, &EditorScreen::btnUndo, 90);
   redoButton_ = tool("btnRedo", "重做", ui::kBlue, &EditorScreen::btnRedo, 90);
@@ -190,6 +193,9 @@ void EditorScreen::buildUi() {
   vehicleButton_ = tool("btnVehicle", "车辆", ui::kOrange, &EditorScreen::btnVehicle, 100);
   tool("btnTestDrive", "试驾", ui::kGreen, &EditorScreen::btnTestDrive, 90);
   tool("btnAutopilot", "自动驾驶", ui::kGreen, &EditorScreen::btnAutopilot, 110);
+  // The keyboard's arrows and a gamepad reach every button; Escape or B is back.
+  auto& focus = root.addComponent<engine::FocusGroup>();
+  focus.cancelButton = engine::Ref<engine::Button>(back.get()->getComponent<engine::Button>());
 
   title_ = engine::Ref<engine::Text>(&ui::label(e, root, "Title", "", {0.5f, 1}, {0, -100}, {900, 36}, 28));
   status_ = engine::Ref<engine::Text>(&ui::label(e, root, "Status", "", {0.5f, 1}, {0, -134}, {900, 28}, 20));
@@ -239,6 +245,7 @@ void EditorScreen::refresh() {
   const LevelDescription& level = w->draft().level();
   terrain_ = levelgen::buildTerrain(level);
   problems_ = w->draft().problems();
+  backArmed_ = false;
   rebuildPreview();
   // The handles of what is selected, and the flag's and the start's always.
   handles_.clear();
@@ -406,7 +413,37 @@ void EditorScreen::update() {
   Workshop* w = workshop();
   if (!w || !w->editing()) return;
   for (const engine::PointerEvent& e : engine().input().pointerEvents()) onPointer(e);
+  for (const engine::WheelEvent& e : engine().input().wheelEvents()) onWheel(e);
+  onKeys();
   placeCamera();
+}
+
+void EditorScreen::onWheel(const engine::WheelEvent& event) {
+  if (overUi(event.position)) return;
+  // The point under the mouse stays where it is, as in every map on a screen.
+  EditorView& ev = workshop()->view();
+  const Vec2 before = view().toWorld(event.position);
+  ev.metresAcross = std::clamp(ev.metresAcross * std::pow(1.25, -event.steps), kFewestMetres, kMostMetres);
+  const Vec2 after = view().toWorld(event.position);
+  ev.centreX += before.x - after.x;
+  ev.centreY += before.y - after.y;
+}
+
+void EditorScreen::onKeys() {
+  using engine::Key;
+  const engine::Input& in = engine().input();
+  const bool control = in.keyHeld(Key::Control);
+  if (control && in.keyPressedThisFrame(Key::Z)) {
+    if (in.keyHeld(Key::Shift))
+      btnRedo();
+    else
+      btnUndo();
+  }
+  if (control && in.keyPressedThisFrame(Key::Y)) btnRedo();
+  if (control && in.keyPressedThisFrame(Key::S)) btnSave();
+  if (in.keyPressedThisFrame(Key::Delete) && gesture_ == Gesture::None) btnDelete();
+  if (in.keyPressedThisFrame(Key::Plus)) btnZoomIn();
+  if (in.keyPressedThisFrame(Key::Minus)) btnZoomOut();
 }
 
 void EditorScreen::lateUpdate() {
@@ -467,7 +504,8 @@ void EditorScreen::onPointer(const engine::PointerEvent& event) {
       const Vec2 d = down_[0].second - down_[1].second;
       const float distance = std::sqrt(d.x * d.x + d.y * d.y);
       if (pinchDistance_ > 1 && distance > 1) {
-        w.view().metresAcross = std::clamp(w.view().metresAcross * pinchDistance_ / distance, 10.0, 600.0);
+        w.view().metresAcross =
+            std::clamp(w.view().metresAcross * pinchDistance_ / distance, kFewestMetres, kMostMetres);
         pinchDistance_ = distance;
       }
       return;
@@ -579,6 +617,13 @@ void EditorScreen::select(const LevelItem& item) {
 // ---------------------------------------------------------------- the tools
 
 void EditorScreen::btnBack() {
+  Workshop& w = *workshop();
+  // What is not saved stays in the editor only until another level is opened: the first press says so.
+  if (w.draft().modified() && !backArmed_) {
+    backArmed_ = true;
+    if (auto* t = problem_.get()) t->text = "还没保存! 再按一次 返回 就离开 (没保存的修改在打开别的关卡时丢失)";
+    return;
+  }
   engine().setTimeScale(1);
   engine().loadScene(OwnLevelPlay::kListScene);
 }
@@ -635,11 +680,11 @@ void EditorScreen::btnVehicle() {
 }
 
 void EditorScreen::btnZoomIn() {
-  workshop()->view().metresAcross = std::max(10.0, workshop()->view().metresAcross / 1.4);
+  workshop()->view().metresAcross = std::max(kFewestMetres, workshop()->view().metresAcross / 1.4);
 }
 
 void EditorScreen::btnZoomOut() {
-  workshop()->view().metresAcross = std::min(600.0, workshop()->view().metresAcross * 1.4);
+  workshop()->view().metresAcross = std::min(kMostMetres, workshop()->view().metresAcross * 1.4);
 }
 
 void EditorScreen::btnDelete() {

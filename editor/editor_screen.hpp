@@ -80,6 +80,10 @@ class EditorScreen : public engine::Component {
   void addThing(int kind);
   void select(const LevelItem& item);
   void onPointer(const engine::PointerEvent& event);
+  void onWheel(const engine::WheelEvent& event);
+  // Control+Z undoes, Control+Y or Control+Shift+Z redoes, Control+S saves, Delete deletes the
+  // selected item, + and - zoom.
+  void onKeys();
   void dragHandle(const Handle& handle, engine::Vec2 world);
   LevelItem itemAt(engine::Vec2 world) const;
   bool overUi(engine::Vec2 pixel) const;
@@ -106,6 +110,7 @@ class EditorScreen : public engine::Component {
   std::vector<std::pair<std::int64_t, engine::Vec2>> down_;  // pointers held over the road
   float pinchDistance_ = 0;
   bool pen_ = false;
+  bool backArmed_ = false;  // back was pressed once with changes not saved
 };
 
 }  // namespace editor

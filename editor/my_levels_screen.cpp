@@ -12,6 +12,8 @@
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/message_text.hpp"
+#include "platform/ui/button.hpp"
+#include "platform/ui/focus_group.hpp"
 #include "platform/ui/text.hpp"
 
 namespace editor {
@@ -51,9 +53,13 @@ void MyLevelsScreen::awake() {
                         {"btnExampleKiller", "示例 杀手", ui::kBlue, &MyLevelsScreen::btnExampleKiller},
                         {"btnExampleBonus", "示例 赛车", ui::kBlue, &MyLevelsScreen::btnExampleBonus}};
   float x = -588;  // eight buttons of 140 and their gaps, centred
+  // The keyboard's arrows and a gamepad reach every button; Escape or B is back.
+  auto& focus = root.addComponent<engine::FocusGroup>();
   for (const Tool& t : tools) {
-    ui::button(e, bar, t.name, t.caption, {0.5f, 0.5f}, {x + 70, 0}, {140, 56}, t.color,
-               [this, fn = t.fn] { (this->*fn)(); });
+    GameObject& b = ui::button(e, bar, t.name, t.caption, {0.5f, 0.5f}, {x + 70, 0}, {140, 56}, t.color,
+                               [this, fn = t.fn] { (this->*fn)(); });
+    if (t.fn == &MyLevelsScreen::btnBack)
+      focus.cancelButton = engine::Ref<engine::Button>(b.getComponent<engine::Button>());
     x += 148;
   }
   message_ = engine::Ref<engine::Text>(

@@ -90,15 +90,32 @@ void Driver::addSceneCommands() {
 // What a player or the host does: keys, on-screen controls, clicks, host messages.
 void Driver::addInputCommands() {
   addCommand("key", [this](const Args& a) -> Result<void> {
-    if (a.words.size() != 2 || (a.words[0] != "down" && a.words[0] != "up"))
-      return usage("key down|up left|right|up|down|escape|enter|space");
     static const std::map<std::string, Key> keys = {
-        {"left", Key::Left},     {"right", Key::Right}, {"up", Key::Up},      {"down", Key::Down},
-        {"escape", Key::Escape}, {"enter", Key::Enter}, {"space", Key::Space}};
+        {"left", Key::Left},     {"right", Key::Right}, {"up", Key::Up},         {"down", Key::Down},
+        {"escape", Key::Escape}, {"enter", Key::Enter}, {"space", Key::Space},   {"z", Key::Z},
+        {"y", Key::Y},           {"s", Key::S},         {"delete", Key::Delete}, {"ctrl", Key::Control},
+        {"shift", Key::Shift},   {"plus", Key::Plus},   {"minus", Key::Minus}};
+    static const std::string names =
+        "left, right, up, down, escape, enter, space, z, y, s, delete, ctrl, shift, plus or minus";
+    if (a.words.size() != 2 || (a.words[0] != "down" && a.words[0] != "up"))
+      return usage("key down|up left|right|up|down|escape|enter|space|z|y|s|delete|ctrl|shift|plus|minus");
     auto it = keys.find(a.words[1]);
-    if (it == keys.end())
-      return fail("unknown key \"" + a.words[1] + "\" (left, right, up, down, escape, enter or space)");
+    if (it == keys.end()) return fail("unknown key \"" + a.words[1] + "\" (" + names + ")");
     runtime_.engine().input().push(KeyEvent{it->second, a.words[0] == "down"});
+    return {};
+  });
+  //   wheel STEPS X Y   the mouse wheel turned STEPS notches (positive: away from the player) with the
+  //                     mouse at window pixels X, Y, then one frame
+  addCommand("wheel", [this](const Args& a) -> Result<void> {
+    if (a.words.size() != 3) return usage("wheel STEPS X Y");
+    auto steps = parseFloat(a.words[0], "STEPS");
+    if (!steps) return fail(steps.error());
+    auto x = parseFloat(a.words[1], "X");
+    if (!x) return fail(x.error());
+    auto y = parseFloat(a.words[2], "Y");
+    if (!y) return fail(y.error());
+    runtime_.engine().input().push(WheelEvent{*steps, {*x, *y}});
+    runFrames(1);
     return {};
   });
   addCommand("pad", [this](const Args& a) -> Result<void> {

@@ -14,6 +14,7 @@ void Input::restoreHeld(const HeldInput& held) {
   padPressed_.clear();
   pointerEvents_.clear();
   clicks_.clear();
+  wheelEvents_.clear();
   // The replayed run's devices: nothing of the player's is waiting for a release in it.
   endedKeys_.clear();
   endedPads_.clear();
@@ -30,6 +31,7 @@ void Input::endHeld() {
   padPressed_.clear();
   pointerEvents_.clear();
   clicks_.clear();
+  wheelEvents_.clear();
   endedKeys_ = deviceKeys_;
   endedPads_ = devicePads_;
   endedPointers_ = devicePointers_;
@@ -81,6 +83,7 @@ void Input::beginFrame(std::uint64_t frame, const std::function<void(const std::
   padPressed_.clear();
   pointerEvents_.clear();
   clicks_.clear();
+  wheelEvents_.clear();
   for (auto& p : pointers_) p.pressedThisFrame = false;
   // Events queued by a handler while applying go to the next frame.
   std::vector<InputEvent> events;
@@ -123,6 +126,8 @@ void Input::beginFrame(std::uint64_t frame, const std::function<void(const std::
       } else {
         pads_.erase(pad->button);
       }
+    } else if (auto* wheel = std::get_if<WheelEvent>(&event)) {
+      wheelEvents_.push_back(*wheel);
     }
   }
 }

@@ -15,7 +15,28 @@
 
 namespace engine {
 
-enum class Key : std::uint8_t { Left, Right, Up, Down, Escape, Space, Enter, F3, F11, F12 };
+// The keys the game reads. Control and Shift are either one of the pair; Delete is Backspace too, Plus
+// the key of "=" and "+" and the keypad's.
+enum class Key : std::uint8_t {
+  Left,
+  Right,
+  Up,
+  Down,
+  Escape,
+  Space,
+  Enter,
+  F3,
+  F11,
+  F12,
+  Z,
+  Y,
+  S,
+  Delete,
+  Control,
+  Shift,
+  Plus,
+  Minus
+};
 
 struct KeyEvent {
   Key key;
@@ -40,6 +61,12 @@ struct PadEvent {
   PadButton button;
   bool down;
 };
+// The mouse wheel turned by `steps` notches (positive: away from the player) with the mouse at
+// `position`, in window pixels.
+struct WheelEvent {
+  float steps;
+  Vec2 position;
+};
 // A message from the host application.
 struct HostMessage {
   std::string text;
@@ -49,7 +76,7 @@ struct ClickEvent {
   std::string path;
 };
 
-using InputEvent = std::variant<KeyEvent, ControlEvent, PointerEvent, HostMessage, ClickEvent, PadEvent>;
+using InputEvent = std::variant<KeyEvent, ControlEvent, PointerEvent, HostMessage, ClickEvent, PadEvent, WheelEvent>;
 
 struct Pointer {
   std::int64_t id;
@@ -115,6 +142,8 @@ class Input {
   // Pointer transitions of this frame, in order.
   const std::vector<PointerEvent>& pointerEvents() const { return pointerEvents_; }
   const std::vector<ClickEvent>& clicks() const { return clicks_; }
+  // Wheel turns of this frame, in order.
+  const std::vector<WheelEvent>& wheelEvents() const { return wheelEvents_; }
 
   // Watches every event as it is applied (a recorder hooks in here).
   void setObserver(std::function<void(std::uint64_t frame, const InputEvent&)> observer) {
@@ -142,6 +171,7 @@ class Input {
   std::vector<Pointer> pointers_;
   std::vector<PointerEvent> pointerEvents_;
   std::vector<ClickEvent> clicks_;
+  std::vector<WheelEvent> wheelEvents_;
   std::function<void(std::uint64_t, const InputEvent&)> observer_;
   bool holdingExternal_ = false;
   std::set<Key> deviceKeys_;

@@ -31,9 +31,10 @@ constexpr Range kScreenPixels{0, 100'000};
 constexpr Range kTimeScales{0, 1000};
 constexpr Range kWorldPositions{-kWorldMetres, kWorldMetres};
 constexpr Range kPointerPixels{-1e6, 1e6};
+constexpr Range kWheelSteps{-1e4, 1e4};
 constexpr Range kAnyFinite{-std::numeric_limits<double>::max(), std::numeric_limits<double>::max()};
 
-constexpr auto kLastKey = static_cast<std::uint8_t>(Key::F12);
+constexpr auto kLastKey = static_cast<std::uint8_t>(Key::Minus);
 constexpr auto kLastPadButton = static_cast<std::uint8_t>(PadButton::RightTrigger);
 constexpr auto kLastPointerPhase = static_cast<std::uint8_t>(PointerEvent::Phase::Up);
 constexpr std::uint8_t kLastPrefKind = std::variant_size_v<PrefValue> - 1;
@@ -97,10 +98,17 @@ void inputEvent(Io& io, E& event) {
     case 4:
       io.text(alternative<ClickEvent>(event).path, "a click");
       break;
-    default: {
+    case 5: {
       auto& pad = alternative<PadEvent>(event);
       io.code(pad.button, "a gamepad button", kLastPadButton);
       io.flag(pad.down, "a gamepad button");
+      break;
+    }
+    default: {
+      auto& wheel = alternative<WheelEvent>(event);
+      io.f32(wheel.steps, "a wheel turn", kWheelSteps);
+      io.f32(wheel.position.x, "a wheel turn", kPointerPixels);
+      io.f32(wheel.position.y, "a wheel turn", kPointerPixels);
       break;
     }
   }

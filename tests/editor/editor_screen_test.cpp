@@ -162,6 +162,72 @@ TEST(EditorScreen, ATestDriveComesBackToTheSameViewAndSelection) {
   EXPECT_NE(h.value("print text EditorUI/Trial").get<std::string>().find("自动驾驶 到达终点"), std::string::npos);
 }
 
+// Control with Z, Y or Shift+Z, the Delete key, + and -, the wheel about the mouse; a gamepad or the
+// arrows walk the buttons; back with changes not saved asks once.
+TEST(EditorScreen, TheKeyboardTheWheelAndAGamepadEditToo) {
+  GameHarness h(menuFirst());
+  h.run("click MenuUI/btnEditor");
+  Workshop& w = *Workshop::of(h.engine());
+  const std::string fresh = w.draft().text();
+  h.run("click EditorUI/Features/add_ramp\nclick EditorUI/Features/add_steps");
+  const std::string edited = w.draft().text();
+  auto chord = [&](std::vector<std::string> keys) {
+    for (const auto& k : keys) h.run("key down " + k);
+    h.run("frames 1");
+    for (auto k = keys.rbegin(); k != keys.rend(); ++k) h.run("key up " + *k);
+    h.run("frames 1");
+  };
+  chord({"ctrl", "z"});
+  chord({"ctrl", "z"});
+  EXPECT_EQ(w.draft().text(), fresh);
+  chord({"z"});
+  EXPECT_EQ(w.draft().text(), fresh) << "Z alone is no undo";
+  chord({"ctrl", "y"});
+  chord({"ctrl", "shift", "z"});
+  EXPECT_EQ(w.draft().text(), edited);
+  ASSERT_EQ(w.view().selected.kind, ItemKind::Feature);
+  chord({"delete"});
+  EXPECT_EQ(w.draft().level().features.size(), 3u) << "the steps, selected, are gone";
+
+  const double across = w.view().metresAcross;
+  chord({"minus"});
+  EXPECT_GT(w.view().metresAcross, across);
+  chord({"plus"});
+  EXPECT_NEAR(w.view().metresAcross, across, 1e-9);
+  // The wheel: the road under the mouse stays under it.
+  const engine::Vec2 mouse{300, 420};
+  const engine::Vec2 before = screenOf(h)->view().toWorld(mouse);
+  h.run("wheel 2 300 420");
+  EXPECT_LT(w.view().metresAcross, across);
+  const engine::Vec2 after = screenOf(h)->view().toWorld(mouse);
+  EXPECT_NEAR(after.x, before.x, 1e-3);
+  EXPECT_NEAR(after.y, before.y, 1e-3);
+  h.run("wheel -40 300 420");
+  EXPECT_DOUBLE_EQ(w.view().metresAcross, 600) << "no further out than the widest view";
+
+  chord({"ctrl", "s"});
+  EXPECT_FALSE(w.draft().modified());
+  EXPECT_TRUE(std::filesystem::exists(h.dataDir() / "mylevels" / "mylv1.json"));
+
+  // A gamepad: the D-pad walks along the toolbar from back to undo, and A presses it.
+  h.run("click EditorUI/Features/add_hills");
+  const std::string withHills = w.draft().text();
+  // (The first press shows the focus where it is, on back.)
+  for (int k = 0; k < 3; ++k) h.run("pad down right\nframes 1\npad up right\nframes 1");
+  EXPECT_EQ(h.value("print focus")["button"], "EditorUI/Toolbar/btnUndo") << h.value("print focus").dump();
+  h.run("pad down a\nframes 1\npad up a\nframes 1");
+  EXPECT_NE(w.draft().text(), withHills);
+  h.run("click EditorUI/Toolbar/btnRedo");
+  EXPECT_EQ(w.draft().text(), withHills);
+
+  // Back (Escape) with a change not saved: said once, then left.
+  h.run("key down escape\nframes 1\nkey up escape\nframes 1");
+  EXPECT_EQ(h.scene(), "editor");
+  EXPECT_NE(h.value("print text EditorUI/Problem").get<std::string>().find("还没保存"), std::string::npos);
+  h.run("key down escape\nframes 1\nkey up escape\nframes 2");
+  EXPECT_EQ(h.scene(), "mylevels");
+}
+
 TEST(EditorScreen, AShippedLevelOpensReadOnlyAndIsSavedAsACopy) {
   GameHarness h(menuFirst());
   h.run("click MenuUI/btnMyLevels\nclick MyLevelsUI/Toolbar/btnExampleKiller\nframes 1");

@@ -95,6 +95,48 @@ TEST_F(WindowEvents, KeysBecomeKeyEvents) {
   EXPECT_FALSE(engine.input().keyHeld(Key::Left));
 }
 
+TEST_F(WindowEvents, EditingKeysAndTheWheelBecomeTheirEvents) {
+  const struct {
+    SDL_Keycode code;
+    Key key;
+  } keys[] = {{SDLK_z, Key::Z},
+              {SDLK_y, Key::Y},
+              {SDLK_s, Key::S},
+              {SDLK_DELETE, Key::Delete},
+              {SDLK_BACKSPACE, Key::Delete},
+              {SDLK_LCTRL, Key::Control},
+              {SDLK_RGUI, Key::Control},
+              {SDLK_RSHIFT, Key::Shift},
+              {SDLK_EQUALS, Key::Plus},
+              {SDLK_KP_PLUS, Key::Plus},
+              {SDLK_MINUS, Key::Minus}};
+  for (const auto& k : keys) {
+    feed(key(k.code, true));
+    engine.step(1.0 / 60);
+    EXPECT_TRUE(engine.input().keyPressedThisFrame(k.key)) << SDL_GetKeyName(k.code);
+    feed(key(k.code, false));
+    engine.step(1.0 / 60);
+  }
+  SDL_Event wheel{};
+  wheel.type = SDL_MOUSEWHEEL;
+  wheel.wheel.y = 2;
+  wheel.wheel.mouseX = 300;
+  wheel.wheel.mouseY = 400;
+  feed(wheel);
+  wheel.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;  // "natural" scrolling: the same turn, reported the other way
+  feed(wheel);
+  wheel.wheel.which = SDL_TOUCH_MOUSEID;  // a touchpad's copy of a touch
+  feed(wheel);
+  engine.step(1.0 / 60);
+  const auto& turns = engine.input().wheelEvents();
+  ASSERT_EQ(turns.size(), 2u);
+  EXPECT_EQ(turns[0].steps, 2);
+  EXPECT_EQ(turns[0].position, (Vec2{300, 400}));
+  EXPECT_EQ(turns[1].steps, -2);
+  engine.step(1.0 / 60);
+  EXPECT_TRUE(engine.input().wheelEvents().empty()) << "a turn counts in its frame only";
+}
+
 TEST_F(WindowEvents, LosingFocusReleasesWhatIsHeld) {
   feed(key(SDLK_RIGHT, true));
   feed(mouse(SDL_MOUSEBUTTONDOWN, 10, 20));

@@ -347,7 +347,9 @@ engine::replay::Replay smallReplay() {
               {5, engine::PointerEvent{7, engine::PointerEvent::Phase::Move, {1.5f, -2}}},
               {9, engine::HostMessage{"RewardGetCoin1"}},
               {300, engine::ClickEvent{"HUD/btnPause"}},
-              {301, engine::PadEvent{engine::PadButton::Start, true}}};
+              {301, engine::PadEvent{engine::PadButton::Start, true}},
+              {301, engine::KeyEvent{engine::Key::Minus, false}},
+              {301, engine::WheelEvent{-2, {640, 360.5f}}}};
   r.screens = {{1, {1280, 720}}, {40, {800, 600}}};
   r.poses.interval = 150;  // two samples, at frames 1 and 151, cover the 301 frames
   r.poses.parts = {"", "backWheel"};
@@ -384,6 +386,9 @@ TEST(ReplayFiles, EverythingComesBackAsItWasWritten) {
   EXPECT_EQ(std::get<engine::PointerEvent>(r.inputs[2].event).position.y, -2);
   EXPECT_EQ(std::get<engine::ClickEvent>(r.inputs[4].event).path, "HUD/btnPause");
   EXPECT_EQ(std::get<engine::PadEvent>(r.inputs[5].event).button, engine::PadButton::Start);
+  EXPECT_EQ(std::get<engine::KeyEvent>(r.inputs[6].event).key, engine::Key::Minus);
+  EXPECT_EQ(std::get<engine::WheelEvent>(r.inputs[7].event).steps, -2);
+  EXPECT_EQ(std::get<engine::WheelEvent>(r.inputs[7].event).position.y, 360.5f);
   EXPECT_EQ(r.screens.size(), 2u);
   EXPECT_EQ(r.poses.parts, original.poses.parts);
   EXPECT_FLOAT_EQ(r.poses.at(1, 76).rotation, 180) << "halfway between 179 and 181";

@@ -35,6 +35,30 @@ std::optional<Key> keyOf(SDL_Keycode code) {
       return Key::F11;
     case SDLK_F12:
       return Key::F12;
+    case SDLK_z:
+      return Key::Z;
+    case SDLK_y:
+      return Key::Y;
+    case SDLK_s:
+      return Key::S;
+    case SDLK_DELETE:
+    case SDLK_BACKSPACE:
+      return Key::Delete;
+    case SDLK_LCTRL:
+    case SDLK_RCTRL:
+    case SDLK_LGUI:  // the command key, which does on a Mac what Control does elsewhere
+    case SDLK_RGUI:
+      return Key::Control;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT:
+      return Key::Shift;
+    case SDLK_EQUALS:
+    case SDLK_PLUS:
+    case SDLK_KP_PLUS:
+      return Key::Plus;
+    case SDLK_MINUS:
+    case SDLK_KP_MINUS:
+      return Key::Minus;
     default:
       return std::nullopt;
   }
@@ -293,6 +317,13 @@ bool Window::handleEvent(const SDL_Event& event, Input& input) {
       input.push(PointerEvent{0, PointerEvent::Phase::Move,
                               toOutputPixels(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y))});
       return true;
+    case SDL_MOUSEWHEEL: {
+      if (event.wheel.which == SDL_TOUCH_MOUSEID || event.wheel.y == 0) return true;
+      const int steps = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
+      input.push(WheelEvent{static_cast<float>(steps), toOutputPixels(static_cast<float>(event.wheel.mouseX),
+                                                                      static_cast<float>(event.wheel.mouseY))});
+      return true;
+    }
     case SDL_FINGERDOWN:
     case SDL_FINGERUP:
     case SDL_FINGERMOTION: {
