@@ -33,6 +33,11 @@ namespace {
 
 constexpr float kHandlePixels = 22;  // how near a press must land to take a handle
 constexpr double kSnapMetres = 0.5;
+// The things the bottom row places, as addThing numbers them: obstacles, then arena items, then an
+// arc of coins.
+constexpr int kObstacleKinds = static_cast<int>(levelgen::ObstacleType::Bulk) + 1;
+constexpr int kArenaKinds = static_cast<int>(levelgen::ArenaItemType::Boxes) + 1;
+constexpr int kCoinArc = kObstacleKinds + kArenaKinds;
 constexpr double kFewestMetres = 10, kMostMetres = 600;  // how much road the screen shows across, zoomed
 const Color kHandle = Color::rgb(0xffca28);
 const Color kSelected = Color::rgb(0xffffff, 0.18f);
@@ -207,36 +212,53 @@ void EditorScreen::buildUi() {
   // Along the bottom: the road's features, then the things this level's mode may hold.
   GameObject& roads = ui::box(e, root, "Features", {0.5f, 0}, {0, 100}, {1260, 56});
   const bool arena = w.draft().mode() != levelgen::LevelMode::Survival;
-  const int featureTypes = 10;
-  float fx = -620;
-  for (int t = 0; t < featureTypes; ++t) {
+  std::vector<FeatureType> featureTypes;
+  for (int t = 0; t <= static_cast<int>(FeatureType::Freehand); ++t) {
     const auto type = static_cast<FeatureType>(t);
     if (type == FeatureType::Hole && !arena) continue;
     if (type == FeatureType::Freehand) continue;  // drawn with the pen
+    featureTypes.push_back(type);
+  }
+  // Each row fits the screen's width however many buttons the mode gives it.
+  constexpr float kRow = 1260, kGap = 8, kReorderAndDelete = 60 + kGap + 60 + kGap + 90 + kGap;
+  const float featureStep = std::min(118.0f, (kRow - kReorderAndDelete) / static_cast<float>(featureTypes.size()));
+  float fx = -kRow / 2;
+  for (const FeatureType type : featureTypes) {
     button(e, roads, std::string("add_") + levelgen::featureName(type), "+" + featureCaption(type), {0.5f, 0.5f},
-           {fx + 55, 0}, {110, 48}, ui::kBlue, [this, t] { addFeature(t); });
-    fx += 118;
+           {fx + (featureStep - kGap) / 2, 0}, {featureStep - kGap, 48}, ui::kBlue,
+           [this, type] { addFeature(static_cast<int>(type)); });
+    fx += featureStep;
   }
   button(e, roads, "btnMoveEarlier", "◀", {0.5f, 0.5f}, {fx + 30, 0}, {60, 48}, ui::kGrey,
          [this] { btnMoveEarlier(); });
   button(e, roads, "btnMoveLater", "▶", {0.5f, 0.5f}, {fx + 98, 0}, {60, 48}, ui::kGrey, [this] { btnMoveLater(); });
   button(e, roads, "btnDelete", "删除", {0.5f, 0.5f}, {fx + 180, 0}, {90, 48}, ui::kRed, [this] { btnDelete(); });
 
-  GameObject& things = ui::box(e, root, "Things", {0.5f, 0}, {0, 40}, {1260, 56});
-  float tx = -620;
-  for (int k = 0; k < 6; ++k) {
+  struct Thing {
+    std::string name, caption;
+    Color color;
+    int kind;  // as addThing takes it
+  };
+  std::vector<Thing> kinds;
+  for (int k = 0; k < kObstacleKinds; ++k) {
     const auto type = static_cast<levelgen::ObstacleType>(k);
-    button(e, things, std::string("place_") + levelgen::obstacleName(type), "+" + obstacleCaption(type), {0.5f, 0.5f},
-           {tx + 55, 0}, {110, 48}, ui::kOrange, [this, k] { addThing(k); });
-    tx += 118;
+    kinds.push_back({levelgen::obstacleName(type), "+" + obstacleCaption(type), ui::kOrange, k});
   }
-  if (arena)
-    for (int k = 0; k < 5; ++k) {
+  if (arena) {
+    for (int k = 0; k < kArenaKinds; ++k) {
       const auto type = static_cast<levelgen::ArenaItemType>(k);
-      button(e, things, std::string("place_") + levelgen::arenaItemName(type), "+" + arenaItemCaption(type),
-             {0.5f, 0.5f}, {tx + 55, 0}, {110, 48}, ui::kRed, [this, k] { addThing(6 + k); });
-      tx += 118;
+      kinds.push_back({levelgen::arenaItemName(type), "+" + arenaItemCaption(type), ui::kRed, kObstacleKinds + k});
     }
+    kinds.push_back({"coinarc", "+金币弧", ui::kRed, kCoinArc});
+  }
+  GameObject& things = ui::box(e, root, "Things", {0.5f, 0}, {0, 40}, {kRow, 56});
+  const float thingStep = std::min(118.0f, kRow / static_cast<float>(kinds.size()));
+  float tx = -kRow / 2;
+  for (const Thing& t : kinds) {
+    button(e, things, "place_" + t.name, t.caption, {0.5f, 0.5f}, {tx + (thingStep - kGap) / 2, 0},
+           {thingStep - kGap, 48}, t.color, [this, kind = t.kind] { addThing(kind); });
+    tx += thingStep;
+  }
 }
 
 void EditorScreen::refresh() {
@@ -731,11 +753,20 @@ void EditorScreen::addFeature(int type) {
 void EditorScreen::addThing(int kind) {
   Workshop& w = *workshop();
   const double at = std::round(w.view().centreX * 2) / 2;
-  if (kind < 6) {
+  if (kind < kObstacleKinds) {
     w.draft().addObstacle(levelgen::newObstacle(static_cast<levelgen::ObstacleType>(kind), at));
     w.view().selected = {ItemKind::Obstacle, static_cast<int>(w.draft().level().obstacles.size()) - 1};
   } else {
-    w.draft().addArenaItem(levelgen::newArenaItem(static_cast<levelgen::ArenaItemType>(kind - 6), at));
+    levelgen::ArenaItem item = levelgen::newArenaItem(
+        kind == kCoinArc ? levelgen::ArenaItemType::Coins : static_cast<levelgen::ArenaItemType>(kind - kObstacleKinds),
+        at);
+    if (kind == kCoinArc) {
+      // Coins over a jump: the arc a vehicle flies, highest in the middle.
+      item.shape = "arc";
+      item.count = 7;
+      item.rise = 2.5;
+    }
+    w.draft().addArenaItem(item);
     w.view().selected = {ItemKind::Arena, static_cast<int>(w.draft().level().arena.size()) - 1};
   }
   refresh();

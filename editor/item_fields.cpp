@@ -111,7 +111,7 @@ std::vector<ItemField> obstacleFields(ObstacleType type) {
   return out;
 }
 
-std::vector<ItemField> arenaFields(ArenaItemType type) {
+std::vector<ItemField> arenaFields(ArenaItemType type, bool arc) {
   const int most = type == ArenaItemType::Stickmen  ? 12
                    : type == ArenaItemType::Gallows ? 6
                    : type == ArenaItemType::Coins   ? 40
@@ -121,6 +121,7 @@ std::vector<ItemField> arenaFields(ArenaItemType type) {
       number("位置", 0.5, 0, 5000, ARENA_FIELD(at)), whole("数量", 1, most, ARENA_FIELD(count)),
       number("间距", 0.1, least, type == ArenaItemType::Coins ? 10 : 20, ARENA_FIELD(spacing))};
   if (type == ArenaItemType::Coins) out.push_back(number("高度", 0.1, 0.3, 12, ARENA_FIELD(height)));
+  if (type == ArenaItemType::Coins && arc) out.push_back(number("拱高", 0.5, 0, 12, ARENA_FIELD(rise)));
   return out;
 }
 
@@ -136,7 +137,8 @@ std::vector<ItemField> fieldsOf(const LevelDescription& level, const LevelItem& 
       return item.index >= 0 && i < level.obstacles.size() ? obstacleFields(level.obstacles[i].type)
                                                            : std::vector<ItemField>{};
     case ItemKind::Arena:
-      return item.index >= 0 && i < level.arena.size() ? arenaFields(level.arena[i].type) : std::vector<ItemField>{};
+      return item.index >= 0 && i < level.arena.size() ? arenaFields(level.arena[i].type, level.arena[i].shape == "arc")
+                                                       : std::vector<ItemField>{};
     case ItemKind::Flag:
       return {number("位置", 0.5, 10, 5000, [](LevelDescription& l, int) { return &l.flag; })};
     case ItemKind::Start:
@@ -172,7 +174,10 @@ std::string itemCaption(const LevelDescription& level, const LevelItem& item) {
     case ItemKind::Obstacle:
       return i < level.obstacles.size() ? obstacleCaption(level.obstacles[i].type) : "";
     case ItemKind::Arena:
-      return i < level.arena.size() ? arenaItemCaption(level.arena[i].type) : "";
+      if (i >= level.arena.size()) return "";
+      return level.arena[i].type == ArenaItemType::Coins && level.arena[i].shape == "arc"
+                 ? "金币弧"
+                 : arenaItemCaption(level.arena[i].type);
     case ItemKind::Decoration:
       return "装饰";
     case ItemKind::Flag:

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "foundation/null_safe_ui.hpp"
+#include "foundation/own_level_play.hpp"
 #include "foundation/ui_event.hpp"
 #include "match/run_end.hpp"
 #include "match/run_ghost.hpp"
@@ -181,7 +182,9 @@ engine::GameObject* PanelSet::configureSurvivalWin(Action goHome, Action goNext,
 
 engine::GameObject* PanelSet::configureKillerWin(Action goLevelSelect, Action tryAgain, Action doubleCoins,
                                                  const std::array<std::string, 5>& str) {
-  if (auto* b = killerWinDoubleCoinsButton.get()) b->gameObject().setActive(true);
+  // The player's own levels pay no coins, so there are none to double.
+  if (auto* b = killerWinDoubleCoinsButton.get())
+    b->gameObject().setActive(!OwnLevelPlay::isOwnLevel(engine().sceneName()));
   reportUiEvent(engine(), "GameWin");
   clearCodeActions();
   RunEnd::won(killerWinPanel.get());

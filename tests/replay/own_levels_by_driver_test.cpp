@@ -122,6 +122,9 @@ TEST_P(OwnLevelsByDriver, AreMadeSavedFoundWonRecordedAndGhosted) {
   const std::string panel = std::string("Canvas/") + c.winPanel;
   for (int s = 0; s < 90 && !h->active(panel); ++s) h->run("wait 1");
   ASSERT_TRUE(h->active(panel)) << "the autopilot won the level: " << h->value("autopilot status").dump();
+  if (std::string(c.winPanel) == "PanelWinGame") {
+    EXPECT_FALSE(h->active(panel + "/panelimg/btnX2Coins")) << "no coins to double on the player's own level";
+  }
   h->run("autopilot off\nclick " + panel + "/panelimg/" + c.nextButton + "\nframes 30");
   if (c.nextPlaysAgain) {
     EXPECT_EQ(h->scene(), c.scene) << "next, after the player's own race, is the same race again";
@@ -158,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "btnNewBonus",
                  "myrace1",
                  "赛车",
-                 {{"coins", 40}, {"boxes", 90}},
+                 {{"coins", 40}, {"coinarc", 64}, {"boxes", 90}},
                  "PanelWinGame",
                  "btnLevel",
                  true}),
