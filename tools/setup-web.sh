@@ -23,15 +23,26 @@ for p in $PACKAGES; do
     *) missing="$missing $p" ;;
   esac
 done
+# The browser test installs puppeteer-core with npm: Debian's nodejs comes without it (a Node.js
+# packaged elsewhere may bring its own).
+command -v npm >/dev/null 2>&1 || missing="$missing npm"
 if [ -n "$missing" ]; then
   if [ "$(id -u)" -ne 0 ]; then
     say "the browser build needs these Debian packages:$missing"
     say "install them as root with: apt-get update && apt-get install -y$missing"
     exit 1
   fi
-  say "installing:$missing"
-  apt-get update -qq >&2
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $missing >&2
+  top=$(cd "$(dirname "$0")/.." && pwd)
+  log=$top/build/setup-web.log
+  mkdir -p "$top/build"
+  say "installing:$missing (apt's full output goes to $log)"
+  export DEBIAN_FRONTEND=noninteractive DEBCONF_NOWARNINGS=yes
+  # shellcheck disable=SC2086 # one word a package
+  if ! { apt-get update && apt-get install -y $missing; } >"$log" 2>&1 </dev/null; then
+    say "apt could not install them; its full output is in $log, its errors:"
+    grep '^E: ' "$log" | tail -n 5 | sed 's/^/  /' >&2 || true
+    exit 1
+  fi
 fi
 
 # A private apt view holding the source indexes: the system's own configuration is left untouched, and

@@ -46,7 +46,8 @@ fi
 # The native game's menu, for the browser's to be compared with.
 mkdir -p "$OUT"
 if [ -x "$BIN" ]; then
-  "$BIN" --headless --frames 60 --size 1280x720 --data-dir "$(mktemp -d)" --screenshot "$OUT/native-menu.png" >/dev/null 2>&1 ||
+  rm -rf "$OUT/native-data"
+  "$BIN" --headless --frames 60 --size 1280x720 --data-dir "$OUT/native-data" --screenshot "$OUT/native-menu.png" >/dev/null 2>&1 ||
     rm -f "$OUT/native-menu.png"
 fi
 
