@@ -164,6 +164,10 @@ EMSCRIPTEN_KEEPALIVE const char* stickdrive_state() {
   state["frames"] = t.frames;
   state["frameMs"] = {
       {"last", t.lastMs}, {"mean", t.meanMs}, {"p95", t.p95Ms}, {"worst", t.worstMs}, {"counted", t.counted}};
+  const engine::web::StoreWork store = engine::web::storeWork();
+  state["storeWrites"] = {{"count", store.writes},
+                          {"meanMs", store.writes ? store.totalMs / store.writes : 0.0},
+                          {"worstMs", store.worstMs}};
   state["running"] = g_game && g_game->runtime != nullptr;
   if (g_game && g_game->runtime) {
     engine::Engine& e = g_game->runtime->engine();

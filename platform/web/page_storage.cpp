@@ -21,4 +21,18 @@ void saveDataNow() {
   stickdrive_storage_save();
 }
 
+namespace {
+StoreWork g_storeWork;  // the page has one thread: nothing else touches it
+}  // namespace
+
+void noteStoreWrite(double ms) {
+  ++g_storeWork.writes;
+  g_storeWork.totalMs += ms;
+  if (ms > g_storeWork.worstMs) g_storeWork.worstMs = ms;
+}
+
+StoreWork storeWork() {
+  return g_storeWork;
+}
+
 }  // namespace engine::web

@@ -19,4 +19,13 @@ void noteDataChanged();
 // Writes the folder back now (the game is closing).
 void saveDataNow();
 
+// How long the store's writes took inside the game's frames (SQLite's commits into the in-memory
+// folder), for the page to read: the frame pays for them, the write-back to IndexedDB it does not.
+struct StoreWork {
+  long long writes = 0;
+  double totalMs = 0, worstMs = 0;
+};
+void noteStoreWrite(double ms);
+StoreWork storeWork();
+
 }  // namespace engine::web

@@ -2,9 +2,11 @@
 // folder `make web` writes, served from 127.0.0.1. A player's touches go through the browser's own
 // touch events; the game's state is read through the page's API (Module.stickdrive).
 //
-// usage: node browser_test.mjs SITE OUT GOLDEN_DIR [NATIVE_MENU_PNG]
-//   SITE: build/web; OUT: where screenshots and figures go; GOLDEN_DIR: tests/golden.
+// usage: node browser_test.mjs SITE OUT GOLDEN_DIR [NATIVE_MENU_PNG [NATIVE_BINARY]]
+//   SITE: build/web; OUT: where screenshots and figures go; GOLDEN_DIR: tests/golden; the native
+//   game's menu and binary give the figures the browser's are set beside.
 // Exit status 0 when every check passed; each failure is printed with what was seen.
+import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
 import { createRequire } from 'node:module';
@@ -15,7 +17,7 @@ import zlib from 'node:zlib';
 // puppeteer-core is installed outside the tree (tests/web/run.sh), in STICKDRIVE_WEB_TEST_DEPS.
 const puppeteer = createRequire(path.join(process.env.STICKDRIVE_WEB_TEST_DEPS || process.cwd(), 'package.json'))('puppeteer-core');
 
-const [site, out, goldenDir, nativeMenu] = process.argv.slice(2);
+const [site, out, goldenDir, nativeMenu, nativeBinary] = process.argv.slice(2);
 if (!site || !out || !goldenDir) {
   console.error('usage: node browser_test.mjs SITE OUT GOLDEN_DIR [NATIVE_MENU_PNG]');
   process.exit(2);
@@ -58,7 +60,7 @@ const server = http.createServer((req, res) => {
     // A page of the same origin without the game: the game's page is left for it, and its
     // storage can be changed from it while no game holds it.
     res.writeHead(200, { 'Content-Type': 'text/html; charset=utf-8', 'Cache-Control': 'no-store' });
-    res.end('<!doctype html><title>blank</title>');
+    res.end('<!doctype html><title>blank</title><link rel="icon" href="data:,">');
     return;
   }
   const root = path.resolve(site);
@@ -126,7 +128,8 @@ async function open(page, query = '', between = null) {
       { timeout: 150000, polling: 20 });
   } catch (e) {
     const seen = await page.evaluate(async () => ({
-      status: document.getElementById('status').textContent, module: !!window.Module,
+      status: document.getElementById('status').textContent,
+      statusShown: !document.getElementById('status').classList.contains('gone'), module: !!window.Module,
       storage: !!(window.Module && Module.stickdriveStorage), runtime: !!(window.Module && Module.calledRun),
       // Whether the browser's storage answers at all.
       storageAnswers: await Promise.race([
@@ -241,6 +244,38 @@ async function pngStats(page, pngs) {
   }, pngs.map((p) => p.toString('base64')));
 }
 
+// The native game's mean frame over 300 frames of the same stretch of play, through its driver on
+// standard input: headless, so the figure is the game's own work without the drawing.
+async function nativeFrameMs(scene, drive) {
+  const data = fs.mkdtempSync(path.join(os.tmpdir(), 'stickdrive-native-'));
+  const game = spawn(nativeBinary, ['--headless', '--script', '-', '--data-dir', data], { stdio: ['pipe', 'pipe', 'ignore'] });
+  let buffered = '';
+  const waiting = [];
+  game.stdout.on('data', (chunk) => {
+    buffered += chunk;
+    let end;
+    while ((end = buffered.indexOf('\n')) >= 0) {
+      const line = buffered.slice(0, end);
+      buffered = buffered.slice(end + 1);
+      if (/"event":"(ok|error)"/.test(line) && waiting.length) waiting.shift()(line);
+    }
+  });
+  const run = (command) => new Promise((resolve) => {
+    waiting.push(resolve);
+    game.stdin.write(command + '\n');
+  });
+  try {
+    for (const command of ['frames 5', 'load ' + scene, 'frames 30', drive, 'frames 120']) await run(command);
+    const t0 = performance.now();
+    await run('frames 300');
+    return (performance.now() - t0) / 300;
+  } finally {
+    game.stdin.end();
+    await new Promise((r) => game.on('close', r));
+    fs.rmSync(data, { recursive: true, force: true });
+  }
+}
+
 async function shot(page, name) {
   const png = await page.screenshot({ path: path.join(out, name) });
   return Buffer.from(png);
@@ -269,8 +304,18 @@ try {
   if (native) check(menuStats.meanDifference !== undefined && menuStats.meanDifference < 25,
     'the menu as the browser draws it is close to the native headless screenshot', menuStats);
 
+  // Sound waits for the player's first touch, as browsers want. Headless Chromium lets sound start
+  // without one, so the context is held as a phone's browser holds it, and the touch must start it.
+  const audioState = () => page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'no audio'));
+  await page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.suspend());
+  const audioBefore = await audioState();
+  const fullscreenShown = await page.evaluate(() => getComputedStyle(document.getElementById('fullscreen')).display !== 'none');
+  check(fullscreenShown, 'the page shows its fullscreen button');
+
   // Touch: menu → survival → garage → a level.
   if (await tap(page, 'btnPlay')) await sleep(800);
+  const audioAfter = await audioState();
+  check(audioBefore === 'suspended' && audioAfter === 'running', 'a suspended sound starts with the first touch', { audioBefore, audioAfter });
   if (await tap(page, 'btnSurvivalRacingGame')) {
     await waitFor(page, (s) => s.scene === 'seleclvehice', 'a tap on survival opens the garage');
     await sleep(800);
@@ -374,6 +419,9 @@ try {
   await open(page);
   const coins = await answer(page, 'print pref-int ' + COINS);
   check(coins === 4321, 'coins written before a reload are there after it', coins);
+  // What the store's writes cost the frames of the visit before (the write-back is the page's).
+  figures.storeWrites = (await state(page)).storeWrites;
+  console.log('info  the store\'s writes in the frames: ' + JSON.stringify(figures.storeWrites));
 
   // ---- a damaged store in IndexedDB: the game starts fresh and says so ----
   await open(page, '', () => page.evaluate(() => new Promise((resolve, reject) => {
@@ -457,6 +505,11 @@ try {
     const t = await state(timing);
     figures.frameMs[level.scene] = t.frameMs;
     console.log('info  ' + level.scene + ' frame time in the browser: ' + JSON.stringify(t.frameMs));
+    if (nativeBinary && fs.existsSync(nativeBinary)) {
+      const nativeMs = await nativeFrameMs(level.scene, level.drive);
+      figures.frameMs[level.scene + '-native-headless'] = nativeMs;
+      console.log('info  ' + level.scene + ' frame time of the native game, headless (nothing drawn): ' + nativeMs.toFixed(3) + ' ms');
+    }
   }
   await timing.close();
 

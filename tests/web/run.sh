@@ -52,7 +52,7 @@ if [ -x "$BIN" ]; then
 fi
 
 status=0
-STICKDRIVE_WEB_TEST_DEPS="$deps" node tests/web/browser_test.mjs build/web "$OUT" tests/golden "$OUT/native-menu.png" ||
+STICKDRIVE_WEB_TEST_DEPS="$deps" node tests/web/browser_test.mjs build/web "$OUT" tests/golden "$OUT/native-menu.png" "$BIN" ||
   status=$?
 echo "browser test: $(($(date +%s) - start)) s ($((built - start)) s of it building the page)"
 exit $status

@@ -5,6 +5,8 @@
 // file system) and the page writes it back to IndexedDB between frames (platform/web), so the write
 // itself is a copy in memory, done at once, and the writing to the browser's storage never holds up
 // a frame.
+#include <emscripten.h>
+
 #include "platform/prefs/pref_writer.hpp"
 #include "platform/web/page_storage.hpp"
 
@@ -45,7 +47,9 @@ Result<void> PrefWriter::stop(Report& last) {
 }
 
 void PrefWriter::write() {
+  const double started = emscripten_get_now();
   lastWrite_ = writePending();
+  web::noteStoreWrite(emscripten_get_now() - started);
   if (lastWrite_) web::noteDataChanged();
 }
 
