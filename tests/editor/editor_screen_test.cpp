@@ -8,6 +8,8 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
+#include <random>
 
 #include "editor/workshop.hpp"
 #include "levelgen/level_writer.hpp"
@@ -226,6 +228,72 @@ TEST(EditorScreen, TheKeyboardTheWheelAndAGamepadEditToo) {
   EXPECT_NE(h.value("print text EditorUI/Problem").get<std::string>().find("还没保存"), std::string::npos);
   h.run("key down escape\nframes 1\nkey up escape\nframes 2");
   EXPECT_EQ(h.scene(), "mylevels");
+}
+
+// A long edit made with the screen's own buttons and handles, undone to the start from the button and
+// the keys and redone to the end: every description on the way comes back byte for byte, and a save
+// writes the one shown.
+TEST(EditorScreen, ALongEditWithTheToolsUndoesAndRedoesByteForByte) {
+  GameHarness h(menuFirst());
+  h.run("click MenuUI/btnMyLevels\nclick MyLevelsUI/Toolbar/btnNewKiller");
+  Workshop& w = *Workshop::of(h.engine());
+  const std::vector<std::string> tools = {
+      "EditorUI/Features/add_ramp",    "EditorUI/Features/add_bumps",      "EditorUI/Features/add_steps",
+      "EditorUI/Features/add_hole",    "EditorUI/Things/place_stickmen",   "EditorUI/Things/place_coinarc",
+      "EditorUI/Things/place_box",     "EditorUI/Panel/Field0/btnMore",    "EditorUI/Panel/Field1/btnLess",
+      "EditorUI/Panel/Field1/btnMore", "EditorUI/Features/btnMoveEarlier", "EditorUI/Features/btnMoveLater",
+      "EditorUI/Features/btnDelete"};
+  std::mt19937 random(2025);
+  std::vector<std::string> texts = {w.draft().text()};
+  for (int step = 0; step < 80; ++step) {
+    const int pick = static_cast<int>(random() % (tools.size() + 2));
+    if (pick < static_cast<int>(tools.size())) {
+      if (h.engine().findByPath(tools[pick])) h.run("click " + tools[pick]);
+    } else if (pick == static_cast<int>(tools.size())) {
+      // A press on the road selects what is there.
+      const float x = 5 + static_cast<float>(random() % 100);
+      h.run("pointer down " + at(h, {x, 0.5f}) + "\npointer up " + at(h, {x, 0.5f}));
+    } else {
+      // The flag's handle dragged a few metres.
+      const auto* flag = handle(h, EditorScreen::HandleKind::Flag);
+      const engine::Vec2 from = flag->world;
+      const float by = static_cast<float>(random() % 9) - 4;
+      h.run("pointer down " + at(h, from) + "\npointer move " + at(h, {from.x + by / 2, from.y}) + "\npointer up " +
+            at(h, {from.x + by, from.y}));
+    }
+    if (w.draft().text() != texts.back()) texts.push_back(w.draft().text());
+  }
+  ASSERT_GT(texts.size(), 40u) << "most steps change the level";
+  auto pressKeys = [&](const std::string& letter) {
+    h.run("key down ctrl\nkey down " + letter + "\nframes 1\nkey up " + letter + "\nkey up ctrl\nframes 1");
+  };
+  for (std::size_t i = texts.size() - 1; i-- > 0;) {
+    if (i % 2)
+      h.run("click EditorUI/Toolbar/btnUndo");
+    else
+      pressKeys("z");
+    ASSERT_EQ(w.draft().text(), texts[i]) << "undone to step " << i;
+  }
+  EXPECT_FALSE(w.draft().canUndo());
+  for (std::size_t i = 1; i < texts.size(); ++i) {
+    if (i % 2)
+      h.run("click EditorUI/Toolbar/btnRedo");
+    else
+      pressKeys("y");
+    ASSERT_EQ(w.draft().text(), texts[i]) << "redone to step " << i;
+  }
+  // So long an edit broke a rule of the generator: not saved, and said so. Undone to the last level
+  // it takes, saved as it is.
+  const auto file = h.dataDir() / "mylevels" / "mymap1.json";
+  ASSERT_FALSE(w.draft().problems().empty());
+  h.run("click EditorUI/Toolbar/btnSave");
+  EXPECT_FALSE(std::filesystem::exists(file));
+  EXPECT_EQ(h.value("print text EditorUI/Problem").get<std::string>().rfind("没有保存", 0), 0u);
+  while (!w.draft().problems().empty() && w.draft().canUndo()) h.run("click EditorUI/Toolbar/btnUndo");
+  h.run("click EditorUI/Toolbar/btnSave");
+  std::ifstream saved(file);
+  const std::string written((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(written, w.draft().text());
 }
 
 TEST(EditorScreen, AShippedLevelOpensReadOnlyAndIsSavedAsACopy) {
