@@ -168,13 +168,47 @@ void MyLevelsScreen::openExample(const std::string& scene) {
 }
 
 void MyLevelsScreen::btnExampleSurvival() {
-  openExample("lv1");
+  showExamples(levelgen::LevelMode::Survival);
 }
 void MyLevelsScreen::btnExampleKiller() {
-  openExample("map1");
+  showExamples(levelgen::LevelMode::Killer);
 }
 void MyLevelsScreen::btnExampleBonus() {
-  openExample("race1");
+  showExamples(levelgen::LevelMode::Bonus);
+}
+
+void MyLevelsScreen::showExamples(levelgen::LevelMode mode) {
+  auto& e = engine();
+  closeExamples();
+  Workshop* w = Workshop::of(e);
+  if (!w) return;
+  static const char* kPrefixes[] = {"lv", "map", "race"};
+  const auto files = levelgen::levelFiles(w->contentDir(), kPrefixes[static_cast<int>(mode)]);
+  // A card over the list: every shipped level of the mode, by its number, ten to a row.
+  constexpr int kPerRow = 10;
+  const int rows = (static_cast<int>(files.size()) + kPerRow - 1) / kPerRow;
+  const float height = 150 + 62 * static_cast<float>(rows);
+  GameObject& card = ui::panel(e, gameObject(), "Examples", {0.5f, 0.5f}, {0, -20}, {1200, height},
+                               engine::Color::rgb(0x263238));
+  examples_ = engine::ObjectRef(&card);
+  ui::label(e, card, "Caption", std::string("示例") + modeCaption(mode) + "关卡: 选一关打开 (只读, 可另存副本)",
+            {0.5f, 1}, {0, -34}, {1100, 40}, 26);
+  for (std::size_t k = 0; k < files.size(); ++k) {
+    const std::string scene = files[k].stem().string();
+    const float x = -504 + 112 * static_cast<float>(k % kPerRow);
+    const float y = height / 2 - 100 - 62 * static_cast<float>(k / kPerRow);
+    ui::button(e, card, scene, scene.substr(std::string(kPrefixes[static_cast<int>(mode)]).size()), {0.5f, 0.5f},
+               {x, y}, {100, 52}, ui::kBlue, [this, scene] { openExample(scene); });
+  }
+  GameObject& close =
+      ui::button(e, card, "btnClose", "关闭", {0.5f, 0}, {0, 40}, {140, 52}, ui::kGrey, [this] { closeExamples(); });
+  // Its own buttons take the keys while it is up; Escape or B closes it.
+  auto& focus = card.addComponent<engine::FocusGroup>();
+  focus.cancelButton = engine::Ref<engine::Button>(close.getComponent<engine::Button>());
+}
+
+void MyLevelsScreen::closeExamples() {
+  if (GameObject* old = examples_.get()) engine().destroyImmediate(*old);
 }
 
 void MyLevelsScreen::play(const std::string& scene) {

@@ -5,6 +5,7 @@
 // shipped levels to open as examples (read-only, to be saved as a copy).
 #include <string>
 
+#include "levelgen/level_description.hpp"
 #include "platform/core/component.hpp"
 #include "platform/core/ref.hpp"
 
@@ -28,7 +29,7 @@ class MyLevelsScreen : public engine::Component {
   void btnNewKiller();
   void btnNewBonus();
   void btnImport();
-  // The shipped examples, one of each mode.
+  // The shipped levels of a mode, to pick one to open as an example.
   void btnExampleSurvival();
   void btnExampleKiller();
   void btnExampleBonus();
@@ -41,9 +42,11 @@ class MyLevelsScreen : public engine::Component {
  private:
   void buildRows();
   void openExample(const std::string& scene);
+  void showExamples(levelgen::LevelMode mode);
+  void closeExamples();
   void say(const std::string& text);
 
-  engine::ObjectRef rows_;
+  engine::ObjectRef rows_, examples_;
   engine::Ref<engine::Text> message_;
   std::string armedDelete_;  // the level the delete button was pressed for once
 };

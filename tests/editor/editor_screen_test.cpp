@@ -298,7 +298,17 @@ TEST(EditorScreen, ALongEditWithTheToolsUndoesAndRedoesByteForByte) {
 
 TEST(EditorScreen, AShippedLevelOpensReadOnlyAndIsSavedAsACopy) {
   GameHarness h(menuFirst());
-  h.run("click MenuUI/btnMyLevels\nclick MyLevelsUI/Toolbar/btnExampleKiller\nframes 1");
+  h.run("click MenuUI/btnMyLevels\nclick MyLevelsUI/Toolbar/btnExampleSurvival");
+  for (const char* shipped : {"lv1", "lv17", "lv30"})
+    EXPECT_NE(h.engine().findByPath(std::string("MyLevelsUI/Examples/") + shipped), nullptr) << shipped;
+  h.run("click MyLevelsUI/Examples/btnClose");
+  EXPECT_EQ(h.engine().findByPath("MyLevelsUI/Examples"), nullptr);
+  h.run("click MyLevelsUI/Toolbar/btnExampleBonus");
+  EXPECT_NE(h.engine().findByPath("MyLevelsUI/Examples/race18"), nullptr);
+  h.run("click MyLevelsUI/Toolbar/btnExampleKiller");
+  EXPECT_EQ(h.engine().findByPath("MyLevelsUI/Examples/race18"), nullptr) << "one mode's examples at a time";
+  screenshot(h, "my_levels_examples.png");
+  h.run("click MyLevelsUI/Examples/map1\nframes 1");
   ASSERT_EQ(h.scene(), "editor");
   Workshop& w = *Workshop::of(h.engine());
   EXPECT_TRUE(w.readOnly());
