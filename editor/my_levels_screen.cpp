@@ -188,8 +188,8 @@ void MyLevelsScreen::showExamples(levelgen::LevelMode mode) {
   constexpr int kPerRow = 10;
   const int rows = (static_cast<int>(files.size()) + kPerRow - 1) / kPerRow;
   const float height = 150 + 62 * static_cast<float>(rows);
-  GameObject& card = ui::panel(e, gameObject(), "Examples", {0.5f, 0.5f}, {0, -20}, {1200, height},
-                               engine::Color::rgb(0x263238));
+  GameObject& card =
+      ui::panel(e, gameObject(), "Examples", {0.5f, 0.5f}, {0, -20}, {1200, height}, engine::Color::rgb(0x263238));
   examples_ = engine::ObjectRef(&card);
   ui::label(e, card, "Caption", std::string("示例") + modeCaption(mode) + "关卡: 选一关打开 (只读, 可另存副本)",
             {0.5f, 1}, {0, -34}, {1100, 40}, 26);
