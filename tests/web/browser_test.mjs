@@ -46,6 +46,7 @@ const types = {
   '.data': 'application/octet-stream', '.png': 'image/png',
 };
 const served = [];
+const notFound = [];  // what a page asked for that the site does not hold
 const BLANK = '/__blank__.html';
 const gzipped = new Map();
 function gzipSize(file) {
@@ -60,12 +61,14 @@ const server = http.createServer((req, res) => {
     // A page of the same origin without the game: the game's page is left for it, and its
     // storage can be changed from it while no game holds it.
     res.writeHead(200, { 'Content-Type': 'text/html; charset=utf-8', 'Cache-Control': 'no-store' });
+    // With an icon of its own, as the game's page has: Chromium would ask for /favicon.ico.
     res.end('<!doctype html><title>blank</title><link rel="icon" href="data:,">');
     return;
   }
   const root = path.resolve(site);
   const file = path.join(root, path.normalize(name));
   if (!file.startsWith(root + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+    notFound.push(name);
     res.writeHead(404);
     res.end();
     return;
@@ -513,7 +516,8 @@ try {
   }
   await timing.close();
 
-  check(consoleErrors.length === 0, 'the page\'s console shows no error', consoleErrors);
+  check(consoleErrors.length === 0, 'the page\'s console shows no error',
+        notFound.length ? consoleErrors.concat(['not found: ' + notFound.join(', ')]) : consoleErrors);
 } catch (e) {
   check(false, 'the browser test ran to its end', String(e && e.stack || e));
 } finally {
