@@ -4,8 +4,9 @@
 # current commit into it and runs, as root there, `sh tools/setup.sh`, `make run` (twice: a first
 # build, then an up-to-date one), `make test` and `.ci/run`. Each command's output goes to a log; the
 # terminal gets its time, its number of lines and its last lines; at the end it lists whatever the
-# commands left in the home folder or /tmp outside the project and the game's data folder. A package
-# that the setup forgets shows up here, where it never does on a developer's machine that has it.
+# commands left in the home folder or /tmp outside the project, the game's data folder and the
+# project's build cache. A package that the setup forgets shows up here, where it never does on a
+# developer's machine that has it.
 #
 #   sudo sh tools/check-fresh-machine.sh [--keep] [FOLDER]
 #
@@ -158,11 +159,13 @@ git clone --quiet --no-checkout "$top" "$root$project"
 git -C "$root$project" fetch --quiet "$top" "$sha"
 git -C "$root$project" checkout --quiet --detach "$sha"
 
-# What is in the chroot's home folder and /tmp, but for the project and the game's data folder:
-# the commands may add nothing there but scratch files in /tmp they remove again.
+# What is in the chroot's home folder and /tmp, but for the project, the game's data folder and the
+# project's own build cache (the browser build's libraries, which the README names): the commands may
+# add nothing there but scratch files in /tmp they remove again.
 outside() {
-  (cd "$root" && find root tmp -mindepth 1 \( -path root/stickdrive -o -path root/.local/share/stickdrive \) -prune \
-    -o -print) | grep -v -x -e root/.local -e root/.local/share -e tmp/.X11-unix | sort
+  (cd "$root" && find root tmp -mindepth 1 \( -path root/stickdrive -o -path root/.local/share/stickdrive \
+    -o -path root/.cache/stickdrive \) -prune -o -print) |
+    grep -v -x -e root/.local -e root/.local/share -e root/.cache -e tmp/.X11-unix | sort
 }
 outside >"$logs/outside-before.txt"
 
