@@ -422,6 +422,13 @@ try {
   await open(page);
   const coins = await answer(page, 'print pref-int ' + COINS);
   check(coins === 4321, 'coins written before a reload are there after it', coins);
+  // Left at once, before the next write-back is due: the page writes its data on the way out.
+  await query(page, 'frames 1');
+  await query(page, 'pref set-int ' + COINS + ' 4322');
+  await query(page, 'frames 1');
+  await open(page);
+  const coinsAtOnce = await answer(page, 'print pref-int ' + COINS);
+  check(coinsAtOnce === 4322, 'coins written just before the page is left are there after it', coinsAtOnce);
   // What the store's writes cost the frames of the visit before (the write-back is the page's).
   figures.storeWrites = (await state(page)).storeWrites;
   console.log('info  the store\'s writes in the frames: ' + JSON.stringify(figures.storeWrites));
