@@ -32,6 +32,15 @@ std::string tagText(const unsigned char* p) {
 
 constexpr std::uint16_t kPcm = 1;
 constexpr std::uint16_t kFloat = 3;
+constexpr std::uint16_t kImaAdpcm = 0x11;
+
+// An IMA ADPCM block: a 4-byte header a channel (the first frame and the step), then 4 bits a
+// frame and channel.
+std::uint64_t imaFramesIn(std::uint64_t bytes, int channels) {
+  const std::uint64_t header = 4u * static_cast<std::uint64_t>(channels);
+  if (bytes < header) return 0;
+  return (bytes - header) * 2 / static_cast<std::uint64_t>(channels) + 1;
+}
 constexpr std::uint16_t kExtensible = 0xfffe;
 
 Result<WavInfo> parseFormat(const unsigned char* f, std::uint32_t size) {
@@ -47,8 +56,23 @@ Result<WavInfo> parseFormat(const unsigned char* f, std::uint32_t size) {
     format = le16(f + 24);  // the first two bytes of the sub-format GUID
   }
   info.format = format;
+  info.blockAlign = blockAlign;
+  if (format == kImaAdpcm) {
+    if (size < 20) return fail("its IMA ADPCM fmt chunk is " + std::to_string(size) + " bytes, 20 expected");
+    if (info.bitsPerSample != 4) return fail(std::to_string(info.bitsPerSample) + "-bit IMA ADPCM is not supported");
+    if (info.channels < 1 || info.channels > 2)
+      return fail("it has " + std::to_string(info.channels) + " channels (IMA ADPCM: 1 or 2 supported)");
+    if (rate < 1000 || rate > 384000) return fail("its sample rate " + std::to_string(rate) + " Hz is not supported");
+    info.sampleRate = static_cast<int>(rate);
+    info.samplesPerBlock = le16(f + 18);
+    const std::uint64_t fits = imaFramesIn(blockAlign, info.channels);
+    if (blockAlign % (4 * info.channels) != 0 || fits < 2 || static_cast<std::uint64_t>(info.samplesPerBlock) != fits)
+      return fail("its IMA ADPCM blocks of " + std::to_string(blockAlign) + " bytes do not hold the " +
+                  std::to_string(info.samplesPerBlock) + " frames it declares");
+    return info;
+  }
   if (format != kPcm && format != kFloat)
-    return fail("its encoding " + std::to_string(format) + " is not supported (PCM or float expected)");
+    return fail("its encoding " + std::to_string(format) + " is not supported (PCM, float or IMA ADPCM expected)");
   bool bitsOk = format == kPcm ? (info.bitsPerSample == 8 || info.bitsPerSample == 16 || info.bitsPerSample == 24 ||
                                   info.bitsPerSample == 32)
                                : info.bitsPerSample == 32;
@@ -81,6 +105,7 @@ Result<WavInfo> readWavInfo(const std::filesystem::path& path) {
     return fail("it is not a WAV file (no RIFF/WAVE header)");
 
   std::optional<WavInfo> format;
+  std::optional<std::uint32_t> factFrames;  // a compressed file's frame count, from its fact chunk
   std::uint64_t offset = 12;
   while (offset + 8 <= fileSize) {
     std::array<unsigned char, 8> head{};
@@ -96,6 +121,10 @@ Result<WavInfo> readWavInfo(const std::filesystem::path& path) {
       auto parsed = parseFormat(f.data(), size);
       if (!parsed) return fail(parsed.error());
       format = parsed.value();
+    } else if (tagIs(head.data(), "fact") && size >= 4) {
+      std::array<unsigned char, 4> frames{};
+      if (!in.read(reinterpret_cast<char*>(frames.data()), frames.size())) return fail("its fact chunk is cut short");
+      factFrames = le32(frames.data());
     } else if (tagIs(head.data(), "data")) {
       if (!format) return fail("its data chunk comes before the fmt chunk");
       if (body + size > fileSize)
@@ -103,7 +132,15 @@ Result<WavInfo> readWavInfo(const std::filesystem::path& path) {
                     std::to_string(fileSize - body) + " follow");
       WavInfo info = *format;
       info.dataBytes = size;
-      info.frames = size / static_cast<std::uint64_t>(info.channels * info.bitsPerSample / 8);
+      if (info.format == kImaAdpcm) {
+        // Whole blocks, then what a last, shorter block holds; the fact chunk may say fewer.
+        const std::uint64_t blocks = size / static_cast<std::uint64_t>(info.blockAlign);
+        info.frames = blocks * static_cast<std::uint64_t>(info.samplesPerBlock) +
+                      imaFramesIn(size % static_cast<std::uint64_t>(info.blockAlign), info.channels);
+        if (factFrames && *factFrames < info.frames) info.frames = *factFrames;
+      } else {
+        info.frames = size / static_cast<std::uint64_t>(info.channels * info.bitsPerSample / 8);
+      }
       if (info.frames == 0) return fail("it holds no samples");
       return info;
     } else if (size > fileSize) {

@@ -10,6 +10,7 @@
 
 #include "platform/audio/open_audio_device.hpp"
 #include "platform/core/log.hpp"
+#include "tests/audio/wav_fixture.hpp"
 #include "tests/support/log_capture.hpp"
 
 using namespace engine;
@@ -109,6 +110,22 @@ TEST_F(SdlMixer, OnlyOneOutputAtATime) {
   auto second = SdlMixerAudioDevice::open(kSounds);
   ASSERT_FALSE(second.ok());
   EXPECT_NE(second.error().find("already open"), std::string::npos);
+}
+
+// The compressed clips a browser build downloads decode in SDL's mixer as they are read.
+TEST(SdlMixerClips, DecodesImaAdpcm) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  ScratchFolder dir("ima-clips");
+  audio_test::ImaLayout layout;
+  layout.factFrames = 1200;
+  audio_test::writeBytes(dir.path() / "packed.wav", audio_test::imaWavBytes(layout));
+  auto opened = SdlMixerAudioDevice::open(dir.path());
+  ASSERT_TRUE(opened.ok()) << opened.error();
+  auto id = (*opened)->load("packed");
+  ASSERT_TRUE(id.ok()) << id.error();
+  EXPECT_EQ((*opened)->clipInfo(*id)->frames, 1200u);
+  SourceId s = (*opened)->newSource();
+  EXPECT_TRUE((*opened)->play(s, *id, 1, false).ok());
 }
 
 TEST(OpenAudioDevice, FallsBackToTheNullDeviceWithALogLine) {

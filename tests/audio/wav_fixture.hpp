@@ -64,6 +64,51 @@ inline std::vector<std::uint8_t> wavBytes(const WavLayout& s) {
   return out;
 }
 
+// An IMA ADPCM file: `blocks` whole blocks of `blockAlign` bytes and a last block of `lastBytes`,
+// every sample code 0 (a valid, nearly silent stream); a fact chunk when `factFrames` is given.
+struct ImaLayout {
+  std::uint16_t channels = 1;
+  std::uint32_t rate = 22050;
+  std::uint16_t bits = 4;
+  std::uint16_t blockAlign = 256;
+  std::int32_t samplesPerBlock = -1;  // -1: what a block holds
+  std::uint32_t blocks = 3;
+  std::uint32_t lastBytes = 0;
+  std::int64_t factFrames = -1;
+};
+
+inline std::vector<std::uint8_t> imaWavBytes(const ImaLayout& s) {
+  const std::uint32_t header = 4u * s.channels;
+  const auto spb = static_cast<std::uint16_t>(s.samplesPerBlock >= 0 ? s.samplesPerBlock
+                                                                     : (s.blockAlign - header) * 2 / s.channels + 1);
+  std::vector<std::uint8_t> body;
+  tag(body, "fmt ");
+  put32(body, 20);
+  put16(body, 0x11);
+  put16(body, s.channels);
+  put32(body, s.rate);
+  put32(body, s.rate * s.blockAlign / spb);
+  put16(body, s.blockAlign);
+  put16(body, s.bits);
+  put16(body, 2);  // the extension's size
+  put16(body, spb);
+  if (s.factFrames >= 0) {
+    tag(body, "fact");
+    put32(body, 4);
+    put32(body, static_cast<std::uint32_t>(s.factFrames));
+  }
+  const std::uint32_t bytes = s.blocks * s.blockAlign + s.lastBytes;
+  tag(body, "data");
+  put32(body, bytes);
+  body.resize(body.size() + bytes, 0);  // each block's header: first sample 0, step 0
+  std::vector<std::uint8_t> out;
+  tag(out, "RIFF");
+  put32(out, static_cast<std::uint32_t>(4 + body.size()));
+  tag(out, "WAVE");
+  out.insert(out.end(), body.begin(), body.end());
+  return out;
+}
+
 inline void writeBytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
   std::ofstream(path, std::ios::binary)
       .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));

@@ -50,6 +50,52 @@ TEST(WavInfo, ReadsWellFormedVariants) {
   }
 }
 
+// IMA ADPCM: whole blocks of (256 - 4) * 2 + 1 = 505 frames, a shorter last block, the fact chunk's
+// count where it says fewer.
+TEST(WavInfo, ReadsImaAdpcmFrameCounts) {
+  ScratchFolder dir("wav-ima");
+  struct Case {
+    const char* what;
+    ImaLayout layout;
+    std::uint64_t frames;
+  };
+  ImaLayout shortLast;
+  shortLast.lastBytes = 68;  // (68 - 4) * 2 + 1 frames
+  ImaLayout trimmed = shortLast;
+  trimmed.factFrames = 1500;
+  ImaLayout stereo;
+  stereo.channels = 2;  // (256 - 8) * 2 / 2 + 1 frames a block
+  const std::vector<Case> cases = {
+      {"whole blocks", ImaLayout{}, 3 * 505},
+      {"a shorter last block", shortLast, 3 * 505 + 129},
+      {"the fact chunk's count", trimmed, 1500},
+      {"stereo", stereo, 3 * 249},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto path = dir.path() / "clip.wav";
+    writeBytes(path, imaWavBytes(c.layout));
+    auto info = readWavInfo(path);
+    ASSERT_TRUE(info.ok()) << info.error();
+    EXPECT_EQ(info->format, 0x11);
+    EXPECT_EQ(info->bitsPerSample, 4);
+    EXPECT_EQ(info->frames, c.frames);
+  }
+  ImaLayout wrongCount;
+  wrongCount.samplesPerBlock = 600;
+  ImaLayout threeBits;
+  threeBits.bits = 3;
+  ImaLayout surround;
+  surround.channels = 6;
+  for (const auto& [layout, expected] : std::vector<std::pair<ImaLayout, std::string>>{
+           {wrongCount, "do not hold the 600 frames"}, {threeBits, "3-bit IMA ADPCM"}, {surround, "6 channels"}}) {
+    writeBytes(dir.path() / "bad.wav", imaWavBytes(layout));
+    auto info = readWavInfo(dir.path() / "bad.wav");
+    ASSERT_FALSE(info.ok()) << expected;
+    EXPECT_NE(info.error().find(expected), std::string::npos) << info.error();
+  }
+}
+
 TEST(WavInfo, RejectsBrokenFilesSayingWhatIsWrong) {
   ScratchFolder dir("wav-bad");
   struct Case {
