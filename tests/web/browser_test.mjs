@@ -496,6 +496,31 @@ try {
     // Reported, not required: a browser's maths library may round differently from the desktop's.
     console.log('info  ' + name + ' replayed in the browser: ' + (done.replay ? done.replay.summary : 'no result'));
   }
+  // A ghost drives the poses of a run, not a simulation of it: the native game's record run of lv1
+  // drives beside the player in the browser whatever the browser's maths make of the run itself.
+  const record = path.join(goldenDir, 'lv1-bike.sdreplay');
+  if (fs.existsSync(record)) {
+    await open(replayPage);
+    await replayPage.evaluate((b) => {
+      try { Module.FS.mkdir('/data/replays'); } catch (e) { /* there already */ }
+      Module.FS.writeFile('/data/replays/native-record.sdreplay', new Uint8Array(b));
+    }, Array.from(fs.readFileSync(record)));
+    await query(replayPage, 'pref set-string stickdrive.record.lv1 native-record.sdreplay');
+    await query(replayPage, 'load lv1');
+    await waitFor(replayPage, (t) => t.scene === 'lv1' && t.vehicle, 'lv1 starts with a record run kept');
+    const ghostAt = async () => {
+      const lines = await query(replayPage, 'print object Ghost');
+      const found = lines.find((l) => l.event === 'value');
+      return found ? found.value.position : null;
+    };
+    await query(replayPage, 'autopilot on');  // the camera follows the player, near the ghost
+    const first = await ghostAt();
+    await sleep(1200);
+    await shot(replayPage, 'web-ghost.png');
+    await sleep(800);
+    const later = await ghostAt();
+    check(first && later && later[0] > first[0] + 1, 'the ghost of a run the native game recorded drives in the browser', { first, later });
+  }
   await replayPage.close();
 
   // ---- frame time mid-run ----
