@@ -200,9 +200,12 @@ void EditorScreen::buildUi() {
   tool("btnAutopilot", "自动驾驶", ui::kGreen, &EditorScreen::btnAutopilot, 110);
   // The keyboard's arrows and a gamepad reach every button; Escape or B is back.
   auto& focus = root.addComponent<engine::FocusGroup>();
+  focus_ = engine::Ref<engine::FocusGroup>(&focus);
   focus.cancelButton = engine::Ref<engine::Button>(back.get()->getComponent<engine::Button>());
 
   title_ = engine::Ref<engine::Text>(&ui::label(e, root, "Title", "", {0.5f, 1}, {0, -100}, {900, 36}, 28));
+  renameButton_ = engine::ObjectRef(
+      &button(e, root, "btnRename", "改名", {0.5f, 1}, {540, -100}, {100, 40}, ui::kBlue, [this] { btnRename(); }));
   status_ = engine::Ref<engine::Text>(&ui::label(e, root, "Status", "", {0.5f, 1}, {0, -134}, {900, 28}, 20));
   trial_ = engine::Ref<engine::Text>(
       &ui::label(e, root, "Trial", "", {0.5f, 1}, {0, -162}, {900, 28}, 22, Color::rgb(0xfff176)));
@@ -411,10 +414,16 @@ void EditorScreen::refreshLabels() {
   const LevelDraft& d = w.draft();
   static const char* kModes[] = {"生存", "杀手", "赛车"};
   if (auto* t = title_.get())
-    t->text = d.level().title + "  (" + kModes[static_cast<int>(d.mode())] + ")" + (w.readOnly() ? "  只读示例" : "") +
-              (d.modified() ? "  *" : "");
+    t->text = renaming_ ? "名称: " + typedName_ + "|"
+                        : d.level().title + "  (" + kModes[static_cast<int>(d.mode())] + ")" +
+                              (w.readOnly() ? "  只读示例" : "") + (d.modified() ? "  *" : "");
+  if (GameObject* b = renameButton_.get()) ui::setCaption(*b, renaming_ ? "确定" : "改名");
   if (auto* t = status_.get()) {
     const EditorView& v = w.view();
+    if (renaming_) {
+      t->text = "输入关卡名, 回车确定, Esc 取消";
+      return;
+    }
     t->text = "选中: " + itemCaption(d.level(), v.selected) + "   路长 " + number(d.level().length) + " 米   终点 " +
               number(d.level().flag) + " 米" + (pen_ ? "   手绘: 在路上画出一段地面" : "");
   }
@@ -436,7 +445,10 @@ void EditorScreen::update() {
   if (!w || !w->editing()) return;
   for (const engine::PointerEvent& e : engine().input().pointerEvents()) onPointer(e);
   for (const engine::WheelEvent& e : engine().input().wheelEvents()) onWheel(e);
-  onKeys();
+  if (renaming_)
+    onNameKeys();
+  else
+    onKeys();
   placeCamera();
 }
 
@@ -449,6 +461,62 @@ void EditorScreen::onWheel(const engine::WheelEvent& event) {
   const Vec2 after = view().toWorld(event.position);
   ev.centreX += before.x - after.x;
   ev.centreY += before.y - after.y;
+}
+
+namespace {
+constexpr std::size_t kLongestName = 40;  // letters (of any script) a level's name may have
+bool continuation(char c) {
+  return (static_cast<unsigned char>(c) & 0xc0) == 0x80;
+}
+std::size_t letters(const std::string& text) {
+  return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) { return !continuation(c); }));
+}
+}  // namespace
+
+void EditorScreen::btnRename() {
+  if (renaming_) {
+    endRename(true);
+    return;
+  }
+  renaming_ = true;
+  typedName_ = workshop()->draft().level().title;
+  // The keys are the name's while it is typed: Space and Enter type and end it, they press no button.
+  if (auto* f = focus_.get()) f->setEnabled(false);
+  refreshLabels();
+}
+
+void EditorScreen::endRename(bool keep) {
+  renaming_ = false;
+  if (auto* f = focus_.get()) f->setEnabled(true);
+  const auto first = typedName_.find_first_not_of(' ');
+  const std::string name =
+      first == std::string::npos ? "" : typedName_.substr(first, typedName_.find_last_not_of(' ') + 1 - first);
+  if (keep && !name.empty() && name != workshop()->draft().level().title) workshop()->draft().setTitle(name);
+  refresh();
+}
+
+void EditorScreen::onNameKeys() {
+  using engine::Key;
+  const engine::Input& in = engine().input();
+  for (char c : in.typedText()) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) continue;  // no control characters in a name
+    // The limit stops at a letter's first byte, so no letter is cut.
+    if (!continuation(c) && letters(typedName_) >= kLongestName) break;
+    typedName_ += c;
+  }
+  if (in.keyPressedThisFrame(Key::Delete) && !typedName_.empty()) {
+    while (!typedName_.empty() && continuation(typedName_.back())) typedName_.pop_back();
+    if (!typedName_.empty()) typedName_.pop_back();
+  }
+  if (in.keyPressedThisFrame(Key::Enter)) {
+    endRename(true);
+    return;
+  }
+  if (in.keyPressedThisFrame(Key::Escape)) {
+    endRename(false);
+    return;
+  }
+  refreshLabels();
 }
 
 void EditorScreen::onKeys() {

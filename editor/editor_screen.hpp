@@ -16,6 +16,7 @@
 #include "platform/render/drawable.hpp"
 
 namespace engine {
+class FocusGroup;
 template <class T>
 class TypeBuilder;
 class Text;
@@ -51,6 +52,8 @@ class EditorScreen : public engine::Component {
   void btnDelete();
   void btnMoveEarlier();
   void btnMoveLater();
+  // Starts typing the level's name, or ends it keeping what was typed.
+  void btnRename();
 
   enum class HandleKind { FeatureEnd, FeatureHeight, Flag, Start, Thing };
   struct Handle {
@@ -84,6 +87,10 @@ class EditorScreen : public engine::Component {
   // Control+Z undoes, Control+Y or Control+Shift+Z redoes, Control+S saves, Delete deletes the
   // selected item, + and - zoom.
   void onKeys();
+  // While the name is typed: letters, Delete (Backspace) takes the last back, Enter keeps the name,
+  // Escape drops it.
+  void onNameKeys();
+  void endRename(bool keep);
   void dragHandle(const Handle& handle, engine::Vec2 world);
   LevelItem itemAt(engine::Vec2 world) const;
   bool overUi(engine::Vec2 pixel) const;
@@ -111,6 +118,10 @@ class EditorScreen : public engine::Component {
   float pinchDistance_ = 0;
   bool pen_ = false;
   bool backArmed_ = false;  // back was pressed once with changes not saved
+  bool renaming_ = false;
+  std::string typedName_;
+  engine::ObjectRef renameButton_;
+  engine::Ref<engine::FocusGroup> focus_;
 };
 
 }  // namespace editor

@@ -4,7 +4,7 @@
 //
 // One command a line; `#` starts a comment. A PATH is a slash path of object names from a root
 // object (the loaded scene first, then the objects kept across loads); TYPE is a component type.
-// `click`, `pointer`, `wheel` and `host` run one frame so that their effect can be read by the next command.
+// `click`, `pointer`, `wheel`, `type` and `host` run one frame so that their effect can be read by the next command.
 #include <functional>
 #include <istream>
 #include <map>

@@ -104,6 +104,13 @@ void Driver::addInputCommands() {
     runtime_.engine().input().push(KeyEvent{it->second, a.words[0] == "down"});
     return {};
   });
+  //   type TEXT         TEXT typed on the keyboard, then one frame
+  addCommand("type", [this](const Args& a) -> Result<void> {
+    if (a.rest.empty()) return usage("type TEXT");
+    runtime_.engine().input().push(TextEvent{a.rest});
+    runFrames(1);
+    return {};
+  });
   //   wheel STEPS X Y   the mouse wheel turned STEPS notches (positive: away from the player) with the
   //                     mouse at window pixels X, Y, then one frame
   addCommand("wheel", [this](const Args& a) -> Result<void> {

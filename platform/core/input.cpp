@@ -15,6 +15,7 @@ void Input::restoreHeld(const HeldInput& held) {
   pointerEvents_.clear();
   clicks_.clear();
   wheelEvents_.clear();
+  typed_.clear();
   // The replayed run's devices: nothing of the player's is waiting for a release in it.
   endedKeys_.clear();
   endedPads_.clear();
@@ -32,6 +33,7 @@ void Input::endHeld() {
   pointerEvents_.clear();
   clicks_.clear();
   wheelEvents_.clear();
+  typed_.clear();
   endedKeys_ = deviceKeys_;
   endedPads_ = devicePads_;
   endedPointers_ = devicePointers_;
@@ -84,6 +86,7 @@ void Input::beginFrame(std::uint64_t frame, const std::function<void(const std::
   pointerEvents_.clear();
   clicks_.clear();
   wheelEvents_.clear();
+  typed_.clear();
   for (auto& p : pointers_) p.pressedThisFrame = false;
   // Events queued by a handler while applying go to the next frame.
   std::vector<InputEvent> events;
@@ -128,6 +131,8 @@ void Input::beginFrame(std::uint64_t frame, const std::function<void(const std::
       }
     } else if (auto* wheel = std::get_if<WheelEvent>(&event)) {
       wheelEvents_.push_back(*wheel);
+    } else if (auto* typed = std::get_if<TextEvent>(&event)) {
+      typed_ += typed->text;
     }
   }
 }

@@ -67,6 +67,11 @@ struct WheelEvent {
   float steps;
   Vec2 position;
 };
+// Text typed on the keyboard, as the system's input method composed it (UTF-8: a letter, a word of
+// Chinese).
+struct TextEvent {
+  std::string text;
+};
 // A message from the host application.
 struct HostMessage {
   std::string text;
@@ -76,7 +81,8 @@ struct ClickEvent {
   std::string path;
 };
 
-using InputEvent = std::variant<KeyEvent, ControlEvent, PointerEvent, HostMessage, ClickEvent, PadEvent, WheelEvent>;
+using InputEvent =
+    std::variant<KeyEvent, ControlEvent, PointerEvent, HostMessage, ClickEvent, PadEvent, WheelEvent, TextEvent>;
 
 struct Pointer {
   std::int64_t id;
@@ -144,6 +150,8 @@ class Input {
   const std::vector<ClickEvent>& clicks() const { return clicks_; }
   // Wheel turns of this frame, in order.
   const std::vector<WheelEvent>& wheelEvents() const { return wheelEvents_; }
+  // The text typed this frame.
+  const std::string& typedText() const { return typed_; }
 
   // Watches every event as it is applied (a recorder hooks in here).
   void setObserver(std::function<void(std::uint64_t frame, const InputEvent&)> observer) {
@@ -172,6 +180,7 @@ class Input {
   std::vector<PointerEvent> pointerEvents_;
   std::vector<ClickEvent> clicks_;
   std::vector<WheelEvent> wheelEvents_;
+  std::string typed_;
   std::function<void(std::uint64_t, const InputEvent&)> observer_;
   bool holdingExternal_ = false;
   std::set<Key> deviceKeys_;

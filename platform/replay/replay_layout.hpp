@@ -104,13 +104,16 @@ void inputEvent(Io& io, E& event) {
       io.flag(pad.down, "a gamepad button");
       break;
     }
-    default: {
+    case 6: {
       auto& wheel = alternative<WheelEvent>(event);
       io.f32(wheel.steps, "a wheel turn", kWheelSteps);
       io.f32(wheel.position.x, "a wheel turn", kPointerPixels);
       io.f32(wheel.position.y, "a wheel turn", kPointerPixels);
       break;
     }
+    default:
+      io.text(alternative<TextEvent>(event).text, "typed text");
+      break;
   }
 }
 

@@ -296,6 +296,37 @@ TEST(EditorScreen, ALongEditWithTheToolsUndoesAndRedoesByteForByte) {
   EXPECT_EQ(written, w.draft().text());
 }
 
+// The level's name typed in: Chinese as the input method gives it, Backspace, Enter keeps it and
+// Escape drops it; Space and Enter type, they press no button; a name is at most 40 letters.
+TEST(EditorScreen, ALevelIsNamedByTyping) {
+  GameHarness h(menuFirst());
+  h.run("click MenuUI/btnEditor");
+  Workshop& w = *Workshop::of(h.engine());
+  auto press = [&](const std::string& key) { h.run("key down " + key + "\nframes 1\nkey up " + key + "\nframes 1"); };
+  h.run("click EditorUI/btnRename");
+  for (int k = 0; k < 6; ++k) press("delete");  // "我的生存关卡", letter by letter
+  h.run("type 朋友的 路 XY");
+  press("space");  // the key (its letter comes as typed text)
+  for (int k = 0; k < 3; ++k) press("delete");
+  EXPECT_NE(h.value("print text EditorUI/Title").get<std::string>().find("朋友的 路"), std::string::npos);
+  EXPECT_EQ(h.scene(), "editor");
+  press("enter");
+  EXPECT_EQ(w.draft().level().title, "朋友的 路");
+  ASSERT_TRUE(w.draft().undo());
+  EXPECT_EQ(w.draft().level().title, "我的生存关卡") << "a new name is one step to undo";
+  ASSERT_TRUE(w.draft().redo());
+
+  h.run("click EditorUI/btnRename\ntype 不要");
+  press("escape");
+  EXPECT_EQ(w.draft().level().title, "朋友的 路") << "Escape drops what was typed";
+  EXPECT_EQ(h.scene(), "editor") << "and does not leave the editor";
+
+  h.run("click EditorUI/btnRename\ntype " + std::string(50, 'a') + "长");
+  h.run("click EditorUI/btnRename");
+  EXPECT_EQ(w.draft().level().title, "朋友的 路" + std::string(35, 'a'));
+  EXPECT_TRUE(w.draft().problems().empty());
+}
+
 TEST(EditorScreen, AShippedLevelOpensReadOnlyAndIsSavedAsACopy) {
   GameHarness h(menuFirst());
   h.run("click MenuUI/btnMyLevels\nclick MyLevelsUI/Toolbar/btnExampleSurvival");

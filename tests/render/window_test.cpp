@@ -95,7 +95,7 @@ TEST_F(WindowEvents, KeysBecomeKeyEvents) {
   EXPECT_FALSE(engine.input().keyHeld(Key::Left));
 }
 
-TEST_F(WindowEvents, EditingKeysAndTheWheelBecomeTheirEvents) {
+TEST_F(WindowEvents, EditingKeysTypedTextAndTheWheelBecomeTheirEvents) {
   const struct {
     SDL_Keycode code;
     Key key;
@@ -127,7 +127,12 @@ TEST_F(WindowEvents, EditingKeysAndTheWheelBecomeTheirEvents) {
   feed(wheel);
   wheel.wheel.which = SDL_TOUCH_MOUSEID;  // a touchpad's copy of a touch
   feed(wheel);
+  SDL_Event typed{};
+  typed.type = SDL_TEXTINPUT;
+  SDL_strlcpy(typed.text.text, "路", sizeof typed.text.text);
+  feed(typed);
   engine.step(1.0 / 60);
+  EXPECT_EQ(engine.input().typedText(), "路");
   const auto& turns = engine.input().wheelEvents();
   ASSERT_EQ(turns.size(), 2u);
   EXPECT_EQ(turns[0].steps, 2);

@@ -349,7 +349,8 @@ engine::replay::Replay smallReplay() {
               {300, engine::ClickEvent{"HUD/btnPause"}},
               {301, engine::PadEvent{engine::PadButton::Start, true}},
               {301, engine::KeyEvent{engine::Key::Minus, false}},
-              {301, engine::WheelEvent{-2, {640, 360.5f}}}};
+              {301, engine::WheelEvent{-2, {640, 360.5f}}},
+              {301, engine::TextEvent{"路"}}};
   r.screens = {{1, {1280, 720}}, {40, {800, 600}}};
   r.poses.interval = 150;  // two samples, at frames 1 and 151, cover the 301 frames
   r.poses.parts = {"", "backWheel"};
@@ -389,6 +390,7 @@ TEST(ReplayFiles, EverythingComesBackAsItWasWritten) {
   EXPECT_EQ(std::get<engine::KeyEvent>(r.inputs[6].event).key, engine::Key::Minus);
   EXPECT_EQ(std::get<engine::WheelEvent>(r.inputs[7].event).steps, -2);
   EXPECT_EQ(std::get<engine::WheelEvent>(r.inputs[7].event).position.y, 360.5f);
+  EXPECT_EQ(std::get<engine::TextEvent>(r.inputs[8].event).text, "路");
   EXPECT_EQ(r.screens.size(), 2u);
   EXPECT_EQ(r.poses.parts, original.poses.parts);
   EXPECT_FLOAT_EQ(r.poses.at(1, 76).rotation, 180) << "halfway between 179 and 181";

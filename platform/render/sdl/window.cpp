@@ -317,6 +317,9 @@ bool Window::handleEvent(const SDL_Event& event, Input& input) {
       input.push(PointerEvent{0, PointerEvent::Phase::Move,
                               toOutputPixels(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y))});
       return true;
+    case SDL_TEXTINPUT:
+      input.push(TextEvent{event.text.text});
+      return true;
     case SDL_MOUSEWHEEL: {
       if (event.wheel.which == SDL_TOUCH_MOUSEID || event.wheel.y == 0) return true;
       const int steps = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
