@@ -147,11 +147,13 @@ engine::Result<void> Workshop::save() {
 }
 
 int Workshop::vehicle() const {
-  return draft_ ? vehicleOf(draft_->mode()) : 0;
+  if (!draft_) return 0;
+  const int chosen = testVehicles_[draft_->mode() == LevelMode::Survival ? 0 : 1];
+  return chosen >= 0 ? chosen : vehicleOf(draft_->mode());
 }
 
 void Workshop::setVehicle(int vehicle) {
-  if (draft_) vehicleOf(draft_->mode()) = std::clamp(vehicle, 0, 5);
+  if (draft_) testVehicles_[draft_->mode() == LevelMode::Survival ? 0 : 1] = std::clamp(vehicle, 0, 5);
 }
 
 engine::Result<void> Workshop::testDrive(bool byAutopilot) {
@@ -161,6 +163,10 @@ engine::Result<void> Workshop::testDrive(bool byAutopilot) {
   if (auto saved = save(); !saved) return saved;
   const LevelDescription& level = draft_->level();
   OwnLevelPlay::setReturnScene(OwnLevelPlay::kEditorScene);
+  // Any vehicle may try the player's own level, which pays nothing; the one they drive elsewhere,
+  // bought in the shop or picked in the garage, is theirs again once the drive is left.
+  if (!playersVehicles_) playersVehicles_ = {ProcessStatics::survivalVehicle, ProcessStatics::arenaVehicle};
+  vehicleOf(level.mode()) = vehicle();
   if (byAutopilot)
     trial_ = Trial{level.name, engine_.sceneLoadCount() + 1, 0, trialTimeLimit(level), vehicleOf(level.mode())};
   setModeOfPlay(level.mode());
@@ -173,6 +179,11 @@ void Workshop::sceneLoaded(engine::Engine& engine) {
   const std::string& scene = engine.sceneName();
   // A level loaded some other way (by name, from a tool) still plays in its own mode.
   if (OwnLevelPlay::isOwnLevel(scene)) setModeOfPlay(levelgen::levelModeOf(scene));
+  if (!OwnLevelPlay::isOwnLevel(scene) && playersVehicles_) {
+    ProcessStatics::survivalVehicle = playersVehicles_->first;
+    ProcessStatics::arenaVehicle = playersVehicles_->second;
+    playersVehicles_.reset();
+  }
   if (trial_) {
     if (scene == trial_->scene && engine.sceneLoadCount() == trial_->load) {
       trial_->startedAt = engine.time().time;

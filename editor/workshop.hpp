@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "editor/level_draft.hpp"
 #include "editor/my_levels.hpp"
@@ -73,7 +74,8 @@ class Workshop : public engine::EngineSystem {
   // Saves, then drives the level with the vehicle chosen for its mode; the autopilot drives it if
   // asked. Leaving the drive comes back to the editor.
   engine::Result<void> testDrive(bool byAutopilot);
-  // The vehicle a test drive uses, of the catalogue of the level's mode (0..5).
+  // The vehicle a test drive uses, of the catalogue of the level's mode (0..5): any of them, owned or
+  // not; until one is chosen, the one the player drives.
   int vehicle() const;
   void setVehicle(int vehicle);
 
@@ -109,6 +111,9 @@ class Workshop : public engine::EngineSystem {
   };
   std::optional<Trial> trial_;
   std::optional<TrialResult> lastTrial_;
+  int testVehicles_[2] = {-1, -1};  // chosen for survival levels and for arena levels
+  // The player's own vehicles (survival, arena) while a test drive uses another.
+  std::optional<std::pair<int, int>> playersVehicles_;
 };
 
 }  // namespace editor

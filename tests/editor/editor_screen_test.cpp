@@ -12,6 +12,7 @@
 #include <random>
 
 #include "editor/workshop.hpp"
+#include "foundation/process_statics.hpp"
 #include "levelgen/level_writer.hpp"
 #include "tests/support/game_harness.hpp"
 
@@ -148,11 +149,18 @@ TEST(EditorScreen, ATestDriveComesBackToTheSameViewAndSelection) {
   h.run("pointer down " + at(h, {40, 0.5f}) + "\npointer up " + at(h, {40, 0.5f}));
   h.run("click EditorUI/Toolbar/btnZoomOut");
   const editor::EditorView before = w.view();
+  // Any vehicle for the drive, owned or not; the player's own comes back after it.
+  ProcessStatics::survivalVehicle = 1;
+  for (int k = 0; k < 3; ++k) h.run("click EditorUI/Toolbar/btnVehicle");
+  EXPECT_EQ(h.value("print text EditorUI/Toolbar/btnVehicle/Label").get<std::string>(), "车辆 4");
+  EXPECT_EQ(ProcessStatics::survivalVehicle, 1);
   h.run("click EditorUI/Toolbar/btnTestDrive\nframes 2");
   ASSERT_EQ(h.scene(), "mylv1");
+  EXPECT_EQ(ProcessStatics::survivalVehicle, 4) << "the drive's vehicle";
   EXPECT_EQ(h.timeScale(), 1);
   h.run("key down left\nwait 1\nkey up left\nclick HUD/btnPause\nclick Canvas/PanePause/panelimg/btnHome\nframes 2");
   ASSERT_EQ(h.scene(), "editor") << "home from a test drive is the editor";
+  EXPECT_EQ(ProcessStatics::survivalVehicle, 1) << "the player's own vehicle again, for the shipped levels";
   EXPECT_EQ(w.view().selected, before.selected);
   EXPECT_DOUBLE_EQ(w.view().centreX, before.centreX);
   EXPECT_DOUBLE_EQ(w.view().metresAcross, before.metresAcross);
