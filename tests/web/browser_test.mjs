@@ -247,12 +247,13 @@ async function pngStats(page, pngs) {
   }, pngs.map((p) => p.toString('base64')));
 }
 
-// The native game's mean frame over 300 frames of the same stretch of play, through its driver on
-// standard input: headless, so the figure is the game's own work without the drawing.
-async function nativeFrameMs(scene, drive) {
+// The native game's driver on standard input, headless, with a data folder of its own: run(command)
+// answers with the command's lines.
+function nativeDriver() {
   const data = fs.mkdtempSync(path.join(os.tmpdir(), 'stickdrive-native-'));
   const game = spawn(nativeBinary, ['--headless', '--script', '-', '--data-dir', data], { stdio: ['pipe', 'pipe', 'ignore'] });
   let buffered = '';
+  let lines = [];
   const waiting = [];
   game.stdout.on('data', (chunk) => {
     buffered += chunk;
@@ -260,22 +261,79 @@ async function nativeFrameMs(scene, drive) {
     while ((end = buffered.indexOf('\n')) >= 0) {
       const line = buffered.slice(0, end);
       buffered = buffered.slice(end + 1);
-      if (/"event":"(ok|error)"/.test(line) && waiting.length) waiting.shift()(line);
+      lines.push(line);
+      if (/"event":"(ok|error)"/.test(line) && waiting.length) {
+        waiting.shift()(lines.map((l) => JSON.parse(l)));
+        lines = [];
+      }
     }
   });
-  const run = (command) => new Promise((resolve) => {
-    waiting.push(resolve);
-    game.stdin.write(command + '\n');
-  });
+  return {
+    run: (command) => new Promise((resolve) => {
+      waiting.push(resolve);
+      game.stdin.write(command + '\n');
+    }),
+    close: async () => {
+      game.stdin.end();
+      await new Promise((r) => game.on('close', r));
+      fs.rmSync(data, { recursive: true, force: true });
+    },
+  };
+}
+
+// The native game's mean frame over 300 frames of the same stretch of play: headless, so the figure
+// is the game's own work without the drawing.
+async function nativeFrameMs(scene, drive) {
+  const game = nativeDriver();
   try {
-    for (const command of ['frames 5', 'load ' + scene, 'frames 30', drive, 'frames 120']) await run(command);
+    for (const command of ['frames 5', 'load ' + scene, 'frames 30', drive, 'frames 120']) await game.run(command);
     const t0 = performance.now();
-    await run('frames 300');
+    await game.run('frames 300');
     return (performance.now() - t0) / 300;
   } finally {
-    game.stdin.end();
-    await new Promise((r) => game.on('close', r));
-    fs.rmSync(data, { recursive: true, force: true });
+    await game.close();
+  }
+}
+
+// A golden run's commands played in the browser (its frames run one at a time, the page's own loop
+// held) and natively, side by side: the first frame at which the player's vehicle, or the whole
+// world's bodies, are not where the other build has them.
+async function driftFromNative(page, script) {
+  const commands = fs.readFileSync(script, 'utf8').split('\n').map((l) => l.trim()).filter((l) => l && !l.startsWith('#'));
+  const game = nativeDriver();
+  await open(page);
+  await page.evaluate(() => Module.pauseMainLoop());
+  const value = (lines) => {
+    const found = lines.find((l) => l.event === 'value');
+    return found ? found.value : undefined;
+  };
+  try {
+    const both = async (command) => [await game.run(command), await query(page, command)];
+    await both('frames 1');
+    for (const command of commands) await both(command);
+    const [nativeList, webList] = await both('list PlayerControler');
+    const vehicle = value(nativeList) && value(nativeList)[0];
+    if (!vehicle || !value(webList) || value(webList)[0] !== vehicle) throw new Error('no player vehicle in both: ' + JSON.stringify([nativeList, webList]));
+    const vehicleApart = [];
+    let firstFrameApart = null, firstApartBy = '';
+    for (let frame = 1; frame <= 900; ++frame) {
+      await both('frames 1');
+      if (frame > 120 && frame % 30 !== 0 && firstFrameApart !== null) continue;
+      const [n, w] = await both('print object ' + vehicle);
+      const a = value(n), b = value(w);
+      if (!a || !b) break;
+      const apart = Math.hypot(a.position[0] - b.position[0], a.position[1] - b.position[1]);
+      vehicleApart.push([frame, apart]);
+      if (firstFrameApart === null && (apart > 0 || a.rotation !== b.rotation)) {
+        firstFrameApart = frame;
+        firstApartBy = 'position ' + JSON.stringify(a.position) + ' natively, ' + JSON.stringify(b.position) +
+          ' in the browser; rotation ' + a.rotation + ' and ' + b.rotation;
+      }
+    }
+    return { firstFrameApart, firstApartBy, vehicleApart };
+  } finally {
+    await page.evaluate(() => Module.resumeMainLoop());
+    await game.close();
   }
 }
 
@@ -520,6 +578,17 @@ try {
     await sleep(800);
     const later = await ghostAt();
     check(first && later && later[0] > first[0] + 1, 'the ghost of a run the native game recorded drives in the browser', { first, later });
+  }
+  if (nativeBinary && fs.existsSync(nativeBinary)) {
+    try {
+      figures.goldenDrift = await driftFromNative(replayPage, path.join(goldenDir, 'lv1-bike.script'));
+      const d = figures.goldenDrift;
+      console.log('info  lv1-bike played by the same commands in the browser and natively: first apart at frame ' +
+        d.firstFrameApart + ' (' + d.firstApartBy + '); ' +
+        d.vehicleApart.filter(([f]) => [1, 30, 60, 120, 300, 600, 900].includes(f)).map(([f, m]) => 'frame ' + f + ': ' + m.toExponential(2) + ' m').join(', '));
+    } catch (e) {
+      console.log('info  lv1-bike could not be followed frame by frame: ' + e);
+    }
   }
   await replayPage.close();
 
