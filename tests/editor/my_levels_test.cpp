@@ -92,7 +92,7 @@ TEST_F(MyLevelsTest, ExportThenImportGivesTheSameLevelAsANewOne) {
   const auto killer = killerLevel("mymap1");
   ASSERT_TRUE(levels.save(killer));
   const std::string code = editor::encodeShareCode(killer);
-  EXPECT_EQ(code.rfind("SD1.", 0), 0u);
+  EXPECT_EQ(code.rfind("SD2.", 0), 0u);
   auto imported = levels.importLevel(code);
   ASSERT_TRUE(imported.ok()) << imported.error();
   EXPECT_EQ(imported->name, "mymap2");
@@ -178,4 +178,55 @@ TEST_F(MyLevelsTest, CodesAndFilesMadeElsewhereImport) {
   ASSERT_TRUE(fromCode.ok() && fromFile.ok());
   fromCode->name = fromFile->name;
   EXPECT_EQ(levelgen::levelText(*fromCode), levelgen::levelText(*fromFile));
+}
+
+namespace {
+
+// A code as another program would write one, around bytes that claim to be packed text.
+std::string codeAround(const std::string& packed) {
+  static const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
+  std::string out = "SD2.";
+  for (std::size_t i = 0; i < packed.size(); i += 3) {
+    unsigned v = static_cast<unsigned char>(packed[i]) << 16;
+    if (i + 1 < packed.size()) v |= static_cast<unsigned char>(packed[i + 1]) << 8;
+    if (i + 2 < packed.size()) v |= static_cast<unsigned char>(packed[i + 2]);
+    out += alphabet[v >> 18 & 63];
+    out += alphabet[v >> 12 & 63];
+    if (i + 1 < packed.size()) out += alphabet[v >> 6 & 63];
+    if (i + 2 < packed.size()) out += alphabet[v & 63];
+  }
+  return out + ".00000000";
+}
+
+}  // namespace
+
+TEST_F(MyLevelsTest, ACodeIsPackedAndPackedTextThatLiesIsRefused) {
+  // Every shipped level's code is a third shorter than its text would be in base64, and reads back.
+  for (const auto& file : levelgen::allLevelFiles(ContentFolder::gameContent())) {
+    auto level = levelgen::loadLevel(file);
+    ASSERT_TRUE(level.ok()) << level.error();
+    const std::string text = levelgen::describeLevel(*level).dump();
+    const std::string code = editor::encodeShareCode(*level);
+    EXPECT_LT(code.size(), text.size() * 4 / 3 * 2 / 3) << file.filename() << ": " << code.size() << " characters";
+    auto back = editor::decodeShareCode(code);
+    ASSERT_TRUE(back.ok()) << file.filename() << ": " << back.error();
+    EXPECT_EQ(*back, text) << file.filename();
+  }
+
+  std::string bomb = std::string("\x01") + "a";
+  for (int i = 0; i < 9000; ++i) bomb += std::string("\xff\x01\x00", 3);  // 131 more "a" each
+  const struct {
+    std::string name, packed, said;
+  } lies[] = {{"UnpacksPastAnyLevel", bomb, "more than any level"},
+              {"CopiesFromBeforeTheStart", std::string("\x02{\"\x80\x05\x00", 6), "points before its beginning"},
+              {"CopiesNothing", std::string("\x02{\"\x80\x00\x00", 6), "points before its beginning"},
+              {"RunCutShort", std::string("\x05{\"m", 4), "cut short"},
+              {"CopyCutShort", std::string("\x02{\"\x85\x01", 5), "cut short"},
+              {"EmptyRun", std::string("\x00", 1), "cut short"}};
+  for (const auto& lie : lies) {
+    auto read = levels.importLevel(codeAround(lie.packed));
+    ASSERT_FALSE(read.ok()) << lie.name;
+    EXPECT_NE(read.error().find(lie.said), std::string::npos) << lie.name << ": " << read.error();
+  }
+  EXPECT_TRUE(levels.list().empty());
 }

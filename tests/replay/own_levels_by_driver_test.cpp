@@ -174,7 +174,7 @@ TEST(OwnLevelsByDriver, ASharedCodeOrFilePastedBackIsANewLevelAndWhatIsNoLevelIs
   ASSERT_EQ(h->scene(), "mylevels");
   h->run("click MyLevelsUI/Rows/mymap1/btnShare");
   const std::string code = h->value("clipboard").get<std::string>();
-  EXPECT_EQ(code.rfind("SD1.", 0), 0u) << code;
+  EXPECT_EQ(code.rfind("SD2.", 0), 0u) << code;
   EXPECT_TRUE(contains(text(*h, "MyLevelsUI/Message"), "分享码已复制"));
   h->run("click MyLevelsUI/Toolbar/btnImport");
   EXPECT_TRUE(contains(text(*h, "MyLevelsUI/Message"), "已导入")) << text(*h, "MyLevelsUI/Message");
