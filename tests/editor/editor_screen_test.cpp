@@ -262,7 +262,7 @@ TEST(EditorScreen, ALongEditWithTheToolsUndoesAndRedoesByteForByte) {
       const float x = 5 + static_cast<float>(random() % 100);
       h.run("pointer down " + at(h, {x, 0.5f}) + "\npointer up " + at(h, {x, 0.5f}));
     } else {
-      // The flag's handle dragged a few metres.
+      // The hills' handle dragged a few metres.
       const auto* flag = handle(h, EditorScreen::HandleKind::Flag);
       const engine::Vec2 from = flag->world;
       const float by = static_cast<float>(random() % 9) - 4;
@@ -302,6 +302,34 @@ TEST(EditorScreen, ALongEditWithTheToolsUndoesAndRedoesByteForByte) {
   std::ifstream saved(file);
   const std::string written((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
   EXPECT_EQ(written, w.draft().text());
+}
+
+// Two fingers pinch the road closer or farther, one drags it along; a second finger that lands
+// while a handle is dragged ends that drag as one step.
+TEST(EditorScreen, FingersPinchAndDragTheView) {
+  GameHarness h(menuFirst());
+  h.run("click MenuUI/btnEditor");
+  Workshop& w = *Workshop::of(h.engine());
+  ASSERT_DOUBLE_EQ(w.view().metresAcross, 60);
+  h.run("pointer down 400 300 1\npointer down 600 300 2\npointer move 700 300 2\npointer move 800 300 2");
+  EXPECT_NEAR(w.view().metresAcross, 30, 1e-6) << "the fingers twice as far apart, the road twice as near";
+  h.run("pointer move 600 300 2\npointer up 600 300 2\npointer up 400 300 1");
+  EXPECT_NEAR(w.view().metresAcross, 60, 1e-6);
+
+  const double centre = w.view().centreX;
+  const float ppu = screenOf(h)->view().pixelsPerUnit();
+  h.run("pointer down 700 250 3\npointer move 600 250 3\npointer move 500 250 3\npointer up 500 250 3");
+  EXPECT_NEAR(w.view().centreX, centre + 200 / ppu, 1e-3) << "the road follows the finger";
+
+  // The hills' height handle taken by one finger, then a second lands: the drag so far is one step.
+  h.run("pointer down " + at(h, {40, 0.5f}) + " 4\npointer up " + at(h, {40, 0.5f}) + " 4");
+  const std::string before = w.draft().text();
+  const engine::Vec2 top = handle(h, EditorScreen::HandleKind::FeatureHeight)->world;
+  h.run("pointer down " + at(h, top) + " 4\npointer move " + at(h, {top.x, top.y + 2}) + " 4");
+  h.run("pointer down 300 300 5\npointer move 200 300 5\npointer up 200 300 5\npointer up 100 100 4");
+  EXPECT_NE(w.draft().text(), before);
+  ASSERT_TRUE(w.draft().undo());
+  EXPECT_EQ(w.draft().text(), before);
 }
 
 // The level's name typed in: Chinese as the input method gives it, Backspace, Enter keeps it and
