@@ -473,6 +473,18 @@ try {
   const shown = await state(page);
   check(shown.frames > stillHidden.frames, 'the game goes on when the page shows again', { hidden: stillHidden.frames, shown: shown.frames });
 
+  // ---- the keyboard alone: Enter presses the focused button, menu after menu ----
+  await open(page);
+  await waitFor(page, (t) => t.scene === 'menu' && t.frames > 20, 'the menu runs for the keyboard');
+  await page.focus('#canvas');
+  let keyed = await state(page);
+  for (let press = 0; press < 4 && keyed.scene === 'menu'; ++press) {
+    await page.keyboard.press('Enter');
+    await sleep(700);
+    keyed = await state(page);
+  }
+  check(keyed.scene !== 'menu', 'the keyboard alone leaves the menu (Enter on the focused buttons)', keyed.scene);
+
   // ---- progress kept across a reload ----
   await open(page);
   await query(page, 'pref set-int ' + COINS + ' 4321');
