@@ -37,9 +37,10 @@ function(stickdrive_library name)
   target_link_libraries(stickdrive_${name} PUBLIC stickdrive_options ${ARG_DEPS} ${ARG_SYSTEM_DEPS})
 endfunction()
 
-# Helper: one GoogleTest executable per area, registered with CTest.
+# Helper: one GoogleTest executable per area, registered with CTest (ARGS: what its run is given,
+# such as a filter that leaves a test to an entry of its own).
 function(stickdrive_test name)
-  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;DEPS;ARGS" ${ARGN})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()
@@ -51,6 +52,6 @@ function(stickdrive_test name)
   target_compile_definitions(test_${name} PRIVATE
     STICKDRIVE_CONTENT_DIR="${STICKDRIVE_SOURCE_CONTENT_DIR}"
     STICKDRIVE_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
-  add_test(NAME ${name} COMMAND test_${name})
+  add_test(NAME ${name} COMMAND test_${name} ${ARG_ARGS})
   set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT})
 endfunction()
