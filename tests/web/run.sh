@@ -38,7 +38,8 @@ if [ ! -f "$deps/.complete" ]; then
   rm -rf "$deps"
   mkdir -p "$deps"
   cp tests/web/package.json tests/web/package-lock.json tests/web/.npmrc "$deps/"
-  (cd "$deps" && npm ci --no-audit --no-fund --loglevel=error >/dev/null) ||
+  # npm's download cache goes with the project's own, not to ~/.npm.
+  (cd "$deps" && npm_config_cache="$deps.npm-cache" npm ci --no-audit --no-fund --loglevel=error >/dev/null) ||
     { echo "browser test: npm could not install puppeteer-core" >&2; exit 1; }
   touch "$deps/.complete"
 fi
@@ -52,7 +53,14 @@ if [ -x "$BIN" ]; then
 fi
 
 status=0
-STICKDRIVE_WEB_TEST_DEPS="$deps" node tests/web/browser_test.mjs build/web "$OUT" tests/golden "$OUT/native-menu.png" "$BIN" ||
+# Chromium keeps its profile, crash reports and sound server's settings in a home of its own under
+# build/, so nothing lands in the user's home folder.
+home="$(pwd)/$OUT/home"
+rm -rf "$home"
+mkdir -p "$home/run"
+chmod 700 "$home/run"
+HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_CACHE_HOME="$home/.cache" XDG_RUNTIME_DIR="$home/run" \
+  STICKDRIVE_WEB_TEST_DEPS="$deps" node tests/web/browser_test.mjs build/web "$OUT" tests/golden "$OUT/native-menu.png" "$BIN" ||
   status=$?
 echo "browser test: $(($(date +%s) - start)) s ($((built - start)) s of it building the page)"
 exit $status
